@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace slamvale {
+
+// Source of uniform draws in [0, 1). The game owns one generator, seeded once;
+// tests hand the engine a scripted sequence of rolls instead.
+class Rng {
+public:
+    virtual ~Rng() = default;
+    virtual double next() = 0;
+
+    // A whole number from 0 to n - 1: floor(r * n).
+    int below(int n) { return static_cast<int>(next() * n); }
+    // A whole number from 1 to n: floor(r * n) + 1.
+    int from1(int n) { return below(n) + 1; }
+};
+
+// Fast, small generator (xoshiro256**) for play and simulation.
+class SeededRng final : public Rng {
+public:
+    explicit SeededRng(std::uint64_t seed);
+    double next() override;
+    std::uint64_t nextBits();
+
+private:
+    std::uint64_t s_[4];
+};
+
+// A seed taken from the system's entropy source and the clock.
+std::uint64_t freshSeed();
+
+} // namespace slamvale
