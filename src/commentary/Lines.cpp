@@ -1,0 +1,225 @@
+#include "commentary/Lines.h"
+
+#include <charconv>
+
+namespace slamvale::commentary {
+
+namespace {
+
+int attackerHp(const MatchState& st) {
+    return st.SlotHP[st.attackerSlot()];
+}
+int defenderHp(const MatchState& st) {
+    return st.SlotHP[st.defenderSlot()];
+}
+int attackerPartnerHp(const MatchState& st) {
+    return st.SlotHP[st.attackerPartnerSlot()];
+}
+int defenderBd(const MatchState& st) {
+    return st.SlotBD[st.defenderSlot()];
+}
+int sideHp(const MatchState& st, int side) {
+    return st.SlotHP[st.ActiveSlot[side]];
+}
+int damage(const MatchState& st) {
+    return damageValue(st.CurrentDamage);
+}
+bool vowel(const MatchState& st) {
+    return startsWithVowel(st.CurrentMove);
+}
+bool finisherUnlocked(const MatchState& st) {
+    return st.FinisherShown[st.ControlSide];
+}
+
+bool between(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+const std::string& slotText(Slot slot, const MatchState& st) {
+    static const std::string none;
+    const auto& names = st.Setup.MatchWrestlerName;
+    switch (slot) {
+    case Slot::Attacker:
+        return names[st.attackerSlot()];
+    case Slot::Defender:
+        return names[st.defenderSlot()];
+    case Slot::AttackerPartner:
+        return names[st.attackerPartnerSlot()];
+    case Slot::DefenderPartner:
+        return names[st.defenderPartnerSlot()];
+    case Slot::Move:
+        return st.CurrentMove;
+    case Slot::AttackerFinisher:
+        return st.MoveSet[st.attackerSlot()][FinisherMove].Name;
+    case Slot::Name0:
+        return names[0];
+    case Slot::Name1:
+        return names[1];
+    case Slot::Name2:
+        return names[2];
+    case Slot::Name3:
+        return names[3];
+    case Slot::Finisher0:
+        return st.MoveSet[0][FinisherMove].Name;
+    case Slot::Finisher1:
+        return st.MoveSet[1][FinisherMove].Name;
+    case Slot::MatchType:
+        return st.MatchRulesCaption;
+    case Slot::Text:
+        break;
+    }
+    return none;
+}
+
+} // namespace
+
+int damageValue(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc{} ? value : 0;
+}
+
+bool holds(When when, const MatchState& st) {
+    const bool tag = st.Setup.isTag();
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::Tag:
+        return tag;
+    case When::Singles:
+        return !tag;
+    case When::Vowel:
+        return vowel(st);
+    case When::Consonant:
+        return !vowel(st);
+    case When::SinglesVowel:
+        return !tag && vowel(st);
+    case When::SinglesConsonant:
+        return !tag && !vowel(st);
+    case When::PinCount1:
+        return st.PinCount == 1;
+    case When::PinCount2:
+        return st.PinCount == 2;
+    case When::PinCount3:
+        return st.PinCount == 3;
+    case When::PinCountNot1To3:
+        return !between(st.PinCount, 1, 3);
+    case When::PinCountNot2:
+        return st.PinCount != 2;
+    case When::Count2DefHpUpTo5:
+        return st.PinCount == 2 && defenderHp(st) <= 5;
+    case When::Count2DefHp6To10:
+        return st.PinCount == 2 && between(defenderHp(st), 6, 10);
+    case When::Count2DefHp11To15:
+        return st.PinCount == 2 && between(defenderHp(st), 11, 15);
+    case When::Count2DefHp16To30:
+        return st.PinCount == 2 && between(defenderHp(st), 16, 30);
+    case When::Count2DefHpFrom31:
+        return st.PinCount == 2 && defenderHp(st) >= 31;
+    case When::Damage0:
+        return damage(st) == 0;
+    case When::DamageNot0:
+        return damage(st) != 0;
+    case When::DamageUpTo3:
+        return damage(st) <= 3;
+    case When::DamageUpTo4:
+        return damage(st) <= 4;
+    case When::DamageFrom4:
+        return damage(st) >= 4;
+    case When::DamageFrom5:
+        return damage(st) >= 5;
+    case When::AtkHpUpTo15:
+        return attackerHp(st) <= 15;
+    case When::AtkHpFrom16:
+        return attackerHp(st) >= 16;
+    case When::AtkHpUpTo19:
+        return attackerHp(st) <= 19;
+    case When::AtkHpFrom20:
+        return attackerHp(st) >= 20;
+    case When::AtkPartnerHpUpTo14:
+        return attackerPartnerHp(st) <= 14;
+    case When::AtkPartnerHpFrom15:
+        return attackerPartnerHp(st) >= 15;
+    case When::AtkPartnerHpUpTo29:
+        return attackerPartnerHp(st) <= 29;
+    case When::AtkPartnerHpFrom30:
+        return attackerPartnerHp(st) >= 30;
+    case When::DefBdUpTo4:
+        return defenderBd(st) <= 4;
+    case When::DefBdUpTo5:
+        return defenderBd(st) <= 5;
+    case When::DefBdUpTo6:
+        return defenderBd(st) <= 6;
+    case When::DefBdFrom5:
+        return defenderBd(st) >= 5;
+    case When::DefBdFrom6:
+        return defenderBd(st) >= 6;
+    case When::DefBdFrom7:
+        return defenderBd(st) >= 7;
+    case When::DefHpUpTo5:
+        return defenderHp(st) <= 5;
+    case When::DefHp6To15:
+        return between(defenderHp(st), 6, 15);
+    case When::DefHp16To30:
+        return between(defenderHp(st), 16, 30);
+    case When::DefHpFrom31:
+        return defenderHp(st) >= 31;
+    case When::DefHpUpTo10:
+        return defenderHp(st) <= 10;
+    case When::DefHp11To25:
+        return between(defenderHp(st), 11, 25);
+    case When::DefHpFrom26:
+        return defenderHp(st) >= 26;
+    case When::DefHpUpTo15:
+        return defenderHp(st) <= 15;
+    case When::DefHpFrom16:
+        return defenderHp(st) >= 16;
+    case When::DefHpUpTo19:
+        return defenderHp(st) <= 19;
+    case When::DefHpFrom20:
+        return defenderHp(st) >= 20;
+    case When::FinisherUnlocked:
+        return finisherUnlocked(st);
+    case When::FinisherLocked:
+        return !finisherUnlocked(st);
+    case When::EvenHp:
+        return sideHp(st, 0) == sideHp(st, 1);
+    case When::TagSide0Behind:
+        return tag && sideHp(st, 0) < sideHp(st, 1);
+    case When::TagSide1Behind:
+        return tag && sideHp(st, 1) < sideHp(st, 0);
+    case When::SinglesSide0Behind:
+        return !tag && sideHp(st, 0) < sideHp(st, 1);
+    case When::SinglesSide1Behind:
+        return !tag && sideHp(st, 1) < sideHp(st, 0);
+    case When::TagAndDefHpUpTo15:
+        return tag && defenderHp(st) <= 15;
+    case When::SinglesOrDefHpFrom16:
+        return !tag || defenderHp(st) >= 16;
+    case When::TagAndDefBdUpTo6:
+        return tag && defenderBd(st) <= 6;
+    case When::SinglesOrDefBdFrom7:
+        return !tag || defenderBd(st) >= 7;
+    }
+    return false;
+}
+
+const Row* pickRow(std::span<const Row> rows, int roll, const MatchState& st) {
+    for (const Row& row : rows) {
+        if (roll >= row.first && roll <= row.last && holds(row.when, st))
+            return &row;
+    }
+    return nullptr;
+}
+
+void renderLine(const Line& line, const MatchState& st, std::string& out) {
+    for (const Piece& piece : line.pieces()) {
+        if (piece.slot == Slot::Text)
+            out.append(piece.text);
+        else
+            out.append(slotText(piece.slot, st));
+    }
+}
+
+} // namespace slamvale::commentary
