@@ -1,0 +1,169 @@
+#include "ui/AudioPlayer.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace slamvale::ui {
+
+namespace {
+
+// Channel number -> the player that owns it. SDL reports finished channels on
+// its own audio thread (or on ours, when we halt one), so the table is guarded
+// and the report is handed to the Qt thread as a queued call.
+std::mutex g_channelsMutex;
+std::vector<QPointer<AudioPlayer>> g_channels;
+bool g_open = false;
+bool g_failed = false;
+
+void channelFinishedHook(int channel) {
+    // Never call into SDL_mixer from here.
+    std::lock_guard lock(g_channelsMutex);
+    if (channel < 0 || channel >= static_cast<int>(g_channels.size()))
+        return;
+    if (AudioPlayer* player = g_channels[channel])
+        QMetaObject::invokeMethod(player, "onChannelFinished", Qt::QueuedConnection);
+}
+
+bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AudioSystem::ensureOpen() {
+    if (g_open)
+        return true;
+    if (g_failed)
+        return false;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool ok = openDevice();
+    if (!ok) {
+        // No sound card (or no permission to it): keep the game's timing and
+        // signals intact with the silent driver.
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ok = openDevice();
+    }
+    if (!ok) {
+        g_failed = true;
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    Mix_AllocateChannels(32);
+    Mix_ChannelFinished(channelFinishedHook);
+    g_open = true;
+    return true;
+}
+
+bool AudioSystem::isOpen() { return g_open; }
+
+QString AudioSystem::driverName() {
+    const char* name = g_open ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+void AudioSystem::shutdown() {
+    if (!g_open)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_ChannelFinished(nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
+}
+
+int AudioSystem::acquireChannel(AudioPlayer* player) {
+    std::lock_guard lock(g_channelsMutex);
+    for (std::size_t i = 0; i < g_channels.size(); ++i) {
+        if (!g_channels[i]) {
+            g_channels[i] = player;
+            return static_cast<int>(i);
+        }
+    }
+    const int channel = static_cast<int>(g_channels.size());
+    if (channel >= Mix_AllocateChannels(-1))
+        Mix_AllocateChannels(channel + 16);
+    g_channels.emplace_back(player);
+    return channel;
+}
+
+void AudioSystem::releaseChannel(int channel) {
+    std::lock_guard lock(g_channelsMutex);
+    if (channel >= 0 && channel < static_cast<int>(g_channels.size()))
+        g_channels[channel] = nullptr;
+}
+
+AudioPlayer::AudioPlayer(QObject* parent) : QObject(parent) {
+    if (AudioSystem::ensureOpen())
+        channel_ = AudioSystem::acquireChannel(this);
+}
+
+AudioPlayer::~AudioPlayer() {
+    close();
+    if (channel_ >= 0)
+        AudioSystem::releaseChannel(channel_);
+}
+
+bool AudioPlayer::open(const QString& filePath) {
+    close();
+    file_ = filePath;
+    if (channel_ < 0 || filePath.isEmpty() || !AudioSystem::isOpen())
+        return false;
+    chunk_ = Mix_LoadWAV(filePath.toLocal8Bit().constData());
+    return chunk_ != nullptr;
+}
+
+void AudioPlayer::play() {
+    if (!chunk_ || !AudioSystem::isOpen())
+        return;
+    // Cutting off the old sound reports it finished; playing_ stays true, so
+    // the stale report finds the channel busy again and is dropped.
+    Mix_HaltChannel(channel_);
+    playing_ = Mix_PlayChannel(channel_, chunk_, 0) >= 0;
+}
+
+void AudioPlayer::play(const QString& filePath) {
+    open(filePath);
+    play();
+}
+
+void AudioPlayer::stop() {
+    playing_ = false;
+    if (channel_ >= 0 && AudioSystem::isOpen())
+        Mix_HaltChannel(channel_);
+}
+
+void AudioPlayer::close() {
+    stop();
+    if (chunk_) {
+        Mix_FreeChunk(chunk_);
+        chunk_ = nullptr;
+    }
+    file_.clear();
+}
+
+bool AudioPlayer::isPlaying() const {
+    return playing_ && channel_ >= 0 && AudioSystem::isOpen() && Mix_Playing(channel_) != 0;
+}
+
+void AudioPlayer::onChannelFinished() {
+    if (!playing_ || !AudioSystem::isOpen() || Mix_Playing(channel_) != 0)
+        return;
+    playing_ = false;
+    emit finished();
+}
+
+} // namespace slamvale::ui

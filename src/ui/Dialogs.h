@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace slamvale::ui {
+
+// Every message the game shows goes through here, so tests can answer them.
+// All boxes are titled "Slamvale".
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A notice with an OK button.
+    virtual void notice(QWidget* parent, const QString& text) = 0;
+    // A Yes/No question; only Yes consents.
+    virtual bool question(QWidget* parent, const QString& text) = 0;
+    // A save-file dialog. `filter` uses the "Description|*.ext" form.
+    // Returns the chosen path, or nothing when the player cancels.
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
+                                            const QString& filter) = 0;
+};
+
+// The real thing: message boxes and the file dialog.
+class QtDialogs final : public Dialogs {
+public:
+    void notice(QWidget* parent, const QString& text) override;
+    bool question(QWidget* parent, const QString& text) override;
+    std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
+                                    const QString& filter) override;
+};
+
+// Converts "Text Files (*.txt)|*.txt" into Qt's "Text Files (*.txt)" form.
+QString qtFilterFrom(const QString& filter);
+
+// Answers from a script and remembers what was asked. Questions without a
+// scripted answer are answered No; save dialogs without one are cancelled.
+class ScriptedDialogs final : public Dialogs {
+public:
+    enum class Kind { Notice, Question, SaveFile };
+    struct Asked {
+        Kind kind;
+        QString text; // message text, or the start folder of a save dialog
+        QString filter;
+    };
+
+    void notice(QWidget* parent, const QString& text) override;
+    bool question(QWidget* parent, const QString& text) override;
+    std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
+                                    const QString& filter) override;
+
+    void answerNext(bool yes) { answers_.push_back(yes); }
+    void saveAsNext(const QString& path) { savePaths_.push_back({true, path}); }
+    void cancelNextSave() { savePaths_.push_back({false, {}}); }
+
+    const std::vector<Asked>& asked() const { return asked_; }
+    QStringList notices() const;
+    QStringList questions() const;
+    void clear() { asked_.clear(); }
+
+private:
+    std::deque<bool> answers_;
+    struct SaveAnswer {
+        bool chosen;
+        QString path;
+    };
+    std::deque<SaveAnswer> savePaths_;
+    std::vector<Asked> asked_;
+};
+
+} // namespace slamvale::ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QSvgRenderer;
+
+namespace slamvale::ui {
+
+// The media folders beside the program.
+inline constexpr const char* kWrestlersFolder = "wrestlers";
+inline constexpr const char* kBeltsFolder = "belts";
+inline constexpr const char* kAnnouncersFolder = "announcers";
+inline constexpr const char* kSoundsFolder = "sounds";
+inline constexpr const char* kMusicFolder = "music";
+inline constexpr const char* kLogsFolder = "logs";
+
+// A file name as the store keeps it: no folder part and no way out of the
+// media folder. Anything else is treated as missing.
+bool isBareFileName(const QString& name);
+
+// programDir/folder/file, with the platform's separators.
+QString mediaPath(const QString& programDir, const QString& folder, const QString& file);
+
+enum class PictureStatus {
+    Loaded,
+    Missing, // the file or its folder does not exist (or the name is not a bare name)
+    Failed,  // it exists but could not be read as a picture
+};
+
+struct LoadedPicture {
+    QPixmap pixmap;
+    PictureStatus status = PictureStatus::Missing;
+};
+
+LoadedPicture loadMediaPicture(const QString& programDir, const QString& folder,
+                               const QString& file);
+
+// A built-in picture from the game's resources (":/images/<name>.svg").
+class BuiltinPicture {
+public:
+    BuiltinPicture() = default;
+    explicit BuiltinPicture(const QString& name);
+    bool isNull() const { return !renderer_; }
+    const QString& name() const { return name_; }
+    QPixmap render(QSize size) const;
+    QSize naturalSize() const;
+    std::shared_ptr<QSvgRenderer> renderer() const { return renderer_; }
+
+private:
+    QString name_;
+    std::shared_ptr<QSvgRenderer> renderer_;
+};
+
+// A picture control: shows a photo or a built-in drawing stretched to its size.
+// Its key tells what it shows, so two controls can be compared and one can copy
+// another's picture.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    void setPixmap(const QPixmap& pixmap, const QString& key);
+    void setBuiltin(const BuiltinPicture& picture);
+    void copyFrom(const PictureBox& other);
+    void clearPicture();
+
+    // Loads a media file; on a missing file or folder shows `blank` instead.
+    // Another failure leaves the picture as it was. Returns what happened.
+    PictureStatus loadOr(const QString& programDir, const QString& folder, const QString& file,
+                         const BuiltinPicture& blank);
+
+    const QString& key() const { return key_; }
+    bool showsSameAs(const PictureBox& other) const { return key_ == other.key_; }
+    bool hasPicture() const { return !key_.isEmpty(); }
+    QPixmap currentPixmap() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap pixmap_;
+    std::shared_ptr<QSvgRenderer> svg_;
+    QString key_;
+};
+
+} // namespace slamvale::ui

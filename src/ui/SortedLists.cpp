@@ -1,0 +1,95 @@
+#include "ui/SortedLists.h"
+
+#include <QSignalBlocker>
+
+namespace slamvale::ui {
+
+bool caseInsensitiveLess(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+namespace {
+// The row before which `name` belongs: after every entry that does not sort
+// after it, so equal names keep their order of adding.
+template <typename TextAt>
+int insertionRow(int count, const QString& name, TextAt textAt) {
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (caseInsensitiveLess(name, textAt(mid)))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+} // namespace
+
+SortedListWidget::SortedListWidget(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+int SortedListWidget::addName(const QString& name) {
+    const int row = insertionRow(count(), name, [this](int i) { return item(i)->text(); });
+    insertItem(row, name);
+    return row;
+}
+
+QStringList SortedListWidget::names() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text();
+    return out;
+}
+
+QString SortedListWidget::selectedText() const {
+    const QListWidgetItem* current = currentItem();
+    return current && current->isSelected() ? current->text() : QString();
+}
+
+bool SortedListWidget::selectName(const QString& name) {
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->text() == name) {
+            setCurrentRow(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+SortedComboBox::SortedComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+}
+
+int SortedComboBox::addName(const QString& name) {
+    const int row = insertionRow(count(), name, [this](int i) { return itemText(i); });
+    const int selected = currentIndex();
+    {
+        const QSignalBlocker blocker(this);
+        insertItem(row, name);
+        setCurrentIndex(selected < 0 ? -1 : (row <= selected ? selected + 1 : selected));
+    }
+    return row;
+}
+
+QStringList SortedComboBox::names() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << itemText(i);
+    return out;
+}
+
+QString SortedComboBox::selectedText() const {
+    return currentIndex() >= 0 ? currentText() : QString();
+}
+
+bool SortedComboBox::selectName(const QString& name) {
+    const int row = findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0)
+        return false;
+    setCurrentIndex(row);
+    return true;
+}
+
+} // namespace slamvale::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+
+namespace slamvale::ui {
+
+// Alphabetical order without regard to letter case. Names equal but for case
+// keep the order in which they were added.
+bool caseInsensitiveLess(const QString& a, const QString& b);
+
+// A list that keeps its entries in case-insensitive alphabetical order,
+// whatever the order of adding.
+class SortedListWidget : public QListWidget {
+    Q_OBJECT
+public:
+    explicit SortedListWidget(QWidget* parent = nullptr);
+
+    // Adds an entry at its place; returns its row.
+    int addName(const QString& name);
+    QStringList names() const;
+    // The text of the selected entry, or an empty text.
+    QString selectedText() const;
+    // Selects the first entry whose text equals `name` exactly; returns false
+    // when there is none.
+    bool selectName(const QString& name);
+};
+
+// A drop-down list with the same ordering. It starts with nothing selected,
+// and adding entries never changes the selection.
+class SortedComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit SortedComboBox(QWidget* parent = nullptr);
+
+    int addName(const QString& name);
+    QStringList names() const;
+    QString selectedText() const;
+    bool selectName(const QString& name);
+};
+
+} // namespace slamvale::ui
