@@ -18,12 +18,12 @@ struct VictoryRules {
 
 // The match set-up record, filled by the set-up screen before a match loads.
 struct MatchSetup {
-    std::int16_t TagMatch = 0;                       // -1 tag team, 0 singles
-    std::array<std::int16_t, 4> MatchWrestlerId{};   // index = slot
-    std::array<std::int16_t, 2> MatchAnnouncerId{};  // 0 play-by-play, 1 colour
-    std::int16_t MatchBeltId = 0;                    // 0 or less: no title at stake
-    std::string ChampionNames = "None";              // "None", a name, or "A & B"
-    std::array<std::string, 4> MatchWrestlerName;    // filled when the match loads
+    std::int16_t TagMatch = 0;                      // -1 tag team, 0 singles
+    std::array<std::int16_t, 4> MatchWrestlerId{};  // index = slot
+    std::array<std::int16_t, 2> MatchAnnouncerId{}; // 0 play-by-play, 1 colour
+    std::int16_t MatchBeltId = 0;                   // 0 or less: no title at stake
+    std::string ChampionNames = "None";             // "None", a name, or "A & B"
+    std::array<std::string, 4> MatchWrestlerName;   // filled when the match loads
 
     bool isTag() const { return TagMatch != 0; }
 };
@@ -98,6 +98,10 @@ struct MatchState {
     std::string CurrentDamage = "0";
     std::string MatchBeltName;
     std::array<std::string, 2> MatchAnnouncerName;
+
+    // Picture file names the screen shows beside the names above.
+    std::string MatchBeltPicture;
+    std::array<std::string, 2> MatchAnnouncerPicture;
     std::string MatchRulesCaption; // the caption of the rule-set label
 
     // Presentation facts the rules read (never a widget).

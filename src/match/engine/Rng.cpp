@@ -12,7 +12,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 } // namespace
 
 SeededRng::SeededRng(std::uint64_t seed) {
@@ -39,9 +41,14 @@ double SeededRng::next() {
 
 std::uint64_t freshSeed() {
     std::random_device device;
-    const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ ticks;
+}
+
+SeededRng& gameRng() {
+    static SeededRng generator(freshSeed());
+    return generator;
 }
 
 } // namespace slamvale

@@ -31,4 +31,8 @@ private:
 // A seed taken from the system's entropy source and the clock.
 std::uint64_t freshSeed();
 
+// The game's one generator, seeded once on first use. Repeated seeding would
+// make draws inside one clock tick come out equal.
+SeededRng& gameRng();
+
 } // namespace slamvale

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "match/engine/MatchEvents.h"
+#include "match/engine/MatchState.h"
+#include "match/engine/Rng.h"
+
+namespace slamvale {
+
+// What a tag turns into, drawn into LineRoll from 0 to 2 when the tag is made.
+enum TagKind : int {
+    OrdinaryTag = 0,  // 0 and 1: the fresh wrestler simply comes in
+    DoubleTeam = 2,   // both wrestlers of the side hit the defender on the way
+    TagKindCount = 3, // the range of the draw
+};
+
+// Hit points a double-team takes from the defender.
+constexpr int DoubleTeamDamage = 6;
+
+// Whether an attacker with this HP tags out on this tag roll (1 to 99).
+bool tagsOut(int attackerHP, int tagRoll);
+
+// A tag for ControlSide, ending with a new control roll.
+void Make_Tag(MatchState& st, Rng& rng, MatchEvents& events);
+
+// The apron partners' recovery, once per click of a tag-team match.
+void partnerRecovery(MatchState& st, MatchEvents& events);
+
+} // namespace slamvale
