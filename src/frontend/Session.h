@@ -1,0 +1,79 @@
+#pragma once
+
+// What lives for the whole run of the game: the one store connection, the
+// victory conditions, the match set-up record and the editors' hand-over
+// values. Nothing here is ever saved.
+
+#include "match/engine/MatchState.h"
+#include "store/Database.h"
+
+#include <QString>
+#include <Qt>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QWidget;
+
+namespace slamvale {
+
+namespace ui {
+class Dialogs;
+}
+
+// The full-size screens the main menu can open.
+enum class ScreenId {
+    Select, // the match set-up screen
+    History,
+    Records,
+    Logs,
+    WrestlerEdit,
+    BeltEdit,
+    AnnouncerEdit,
+};
+
+class Session;
+
+// Builds a screen and runs its loading step. Returns the loaded screen, or
+// null when loading decided there is nothing to show.
+using ScreenFactory = std::function<QWidget*(Session&)>;
+
+class Session {
+public:
+    Session(QString programDir, ui::Dialogs& dialogs);
+
+    const QString& programDir() const { return programDir_; }
+    ui::Dialogs& dialogs() const { return dialogs_; }
+
+    // The store connection, opened by the first main-menu load of the run.
+    std::optional<store::Database> DbConnection;
+    store::Database& db();
+
+    VictoryRules rules;
+    MatchSetup setup;
+
+    // Hand-over values between the editors and their subordinate windows.
+    std::int16_t MoveSlotIndex = 0;
+    std::int16_t HistoryEntryId = 0;
+    std::int16_t CurrentBeltId = 0;
+
+    // Screens the main menu can open; a button without one stays disabled.
+    std::map<ScreenId, ScreenFactory> screens;
+
+    // Key presses on the main menu go here (the unlockable wrestlers).
+    std::function<void(int key, Qt::KeyboardModifiers modifiers)> unlockCode;
+
+    // Ends the program. The game quits; tests record the call.
+    std::function<void()> endProgram;
+    bool endRequested() const { return endRequested_; }
+    void requestEnd();
+
+private:
+    QString programDir_;
+    ui::Dialogs& dialogs_;
+    bool endRequested_ = false;
+};
+
+} // namespace slamvale

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/Screen.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace slamvale {
+
+class Session;
+
+// The victory-conditions dialog. It writes the flags only on "Close", and
+// refuses to close with all three cleared.
+class frmRules : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit frmRules(Session& session);
+
+    QCheckBox* chkPin;
+    QCheckBox* chkSubmission;
+    QCheckBox* chkKO;
+    QPushButton* cmdSet;
+
+private:
+    void cmdSet_Click();
+
+    Session& session_;
+};
+
+} // namespace slamvale
