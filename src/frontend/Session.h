@@ -26,6 +26,7 @@ class Dialogs;
 // The full-size screens the main menu can open.
 enum class ScreenId {
     Select, // the match set-up screen
+    Match,  // the match screen, opened by the set-up screen
     History,
     Records,
     Logs,
