@@ -1,0 +1,367 @@
+#include "store/Database.h"
+
+#include "store/Schema.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace slamvale::store {
+
+namespace {
+
+// Long enough to ride out a brief lock from another reader, short enough that
+// a file held open elsewhere is reported instead of freezing the game.
+constexpr int kBusyTimeoutMs = 1500;
+
+std::string quoted(const std::filesystem::path& file) {
+    return "'" + file.string() + "'";
+}
+
+StoreErrorKind kindOf(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return StoreErrorKind::NotADatabase;
+    case SQLITE_CORRUPT:
+        return StoreErrorKind::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreErrorKind::Locked;
+    case SQLITE_READONLY:
+        return StoreErrorKind::ReadOnly;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+        return StoreErrorKind::Unreadable;
+    default:
+        return StoreErrorKind::QueryFailed;
+    }
+}
+
+std::string openMessage(StoreErrorKind kind, const std::filesystem::path& file,
+                        const std::string& detail) {
+    const std::string name = quoted(file);
+    switch (kind) {
+    case StoreErrorKind::NotADatabase:
+        return "The database file " + name +
+               " could not be opened. Either the database password in slamvale.ini does not "
+               "match the one the file was made with, or the file is not a Slamvale database.";
+    case StoreErrorKind::Damaged:
+        return "The database file " + name +
+               " is damaged and cannot be used. Please restore it from a backup or make a new "
+               "one with slamvale-newdb.";
+    case StoreErrorKind::Locked:
+        return "The database file " + name +
+               " is in use by another program. Please close that program and start Slamvale "
+               "again.";
+    case StoreErrorKind::ReadOnly:
+        return "The database file " + name +
+               " cannot be written to. Please check that you are allowed to change it (file "
+               "permissions or a read-only disk).";
+    case StoreErrorKind::Unreadable:
+        return "The database file " + name +
+               " cannot be read. Please check that it is a file and that you are allowed to "
+               "read and write it.";
+    default:
+        return "The database file " + name + " could not be opened: " + detail;
+    }
+}
+
+// Closes a handle that never became a Database.
+struct HandleGuard {
+    sqlite3* db = nullptr;
+    ~HandleGuard() {
+        if (db != nullptr) {
+            sqlite3_close_v2(db);
+        }
+    }
+    sqlite3* release() { return std::exchange(db, nullptr); }
+};
+
+void applyKey(sqlite3* db, const std::string& password) {
+    if (!password.empty()) {
+        sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    }
+}
+
+// Reads one value through a raw handle and maps any failure to an open error.
+std::string readSingleText(sqlite3* db, const char* sql, const std::filesystem::path& file) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    std::string value;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(raw);
+        if (rc == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(raw, 0);
+            value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        } else {
+            rc = sqlite3_extended_errcode(db);
+        }
+    }
+    const std::string detail = sqlite3_errmsg(db);
+    sqlite3_finalize(raw);
+    if (rc != SQLITE_OK) {
+        const auto kind = kindOf(rc);
+        throw StoreError(kind, openMessage(kind, file, detail));
+    }
+    return value;
+}
+
+void checkAccess(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        throw StoreError(StoreErrorKind::MissingFile,
+                         "The database file " + quoted(file) + " does not exist.");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw StoreError(StoreErrorKind::Unreadable,
+                         "The database file " + quoted(file) +
+                             " is not a file (it may be a folder of that name).");
+    }
+    if (::access(file.c_str(), R_OK) != 0) {
+        throw StoreError(StoreErrorKind::Unreadable,
+                         openMessage(StoreErrorKind::Unreadable, file, {}));
+    }
+    if (::access(file.c_str(), W_OK) != 0) {
+        throw StoreError(StoreErrorKind::ReadOnly, openMessage(StoreErrorKind::ReadOnly, file, {}));
+    }
+}
+
+} // namespace
+
+Database Database::open(const std::filesystem::path& file, const std::string& password) {
+    checkAccess(file);
+
+    HandleGuard guard;
+    // Without SQLITE_OPEN_CREATE a missing file is never made here.
+    const int rc = sqlite3_open_v2(file.c_str(), &guard.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string detail = guard.db != nullptr ? sqlite3_errmsg(guard.db) : "";
+        const auto kind = kindOf(rc);
+        throw StoreError(kind, openMessage(kind, file, detail));
+    }
+    sqlite3_extended_result_codes(guard.db, 1);
+    sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
+    applyKey(guard.db, password);
+
+    // The first read is where a wrong key shows itself.
+    readSingleText(guard.db, "SELECT count(*) FROM sqlite_master", file);
+    // An encrypted page that fails its check only shows when it is read; read
+    // them all now rather than in the middle of a match.
+    const std::string integrity = readSingleText(guard.db, "PRAGMA quick_check", file);
+    if (integrity != "ok") {
+        throw StoreError(StoreErrorKind::Damaged,
+                         openMessage(StoreErrorKind::Damaged, file, integrity));
+    }
+    if (sqlite3_db_readonly(guard.db, "main") == 1) {
+        throw StoreError(StoreErrorKind::ReadOnly, openMessage(StoreErrorKind::ReadOnly, file, {}));
+    }
+
+    Database db(guard.release(), file);
+    verifySchema(db);
+    return db;
+}
+
+Database Database::create(const std::filesystem::path& file, const std::string& password) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        throw StoreError(StoreErrorKind::AlreadyExists,
+                         "The file " + quoted(file) + " already exists; it was left unchanged.");
+    }
+    HandleGuard guard;
+    const int rc = sqlite3_open_v2(file.c_str(), &guard.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string detail = guard.db != nullptr ? sqlite3_errmsg(guard.db) : "";
+        throw StoreError(StoreErrorKind::CreateFailed,
+                         "The database file " + quoted(file) + " could not be created: " + detail);
+    }
+    sqlite3_extended_result_codes(guard.db, 1);
+    sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
+    applyKey(guard.db, password);
+    return Database(guard.release(), file);
+}
+
+Database::Database(Database&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = std::exchange(other.db_, nullptr);
+        file_ = std::move(other.file_);
+    }
+    return *this;
+}
+
+Database::~Database() {
+    close();
+}
+
+void Database::close() noexcept {
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Database::execute(std::string_view sql) {
+    Statement statement(*this, sql);
+    statement.run();
+}
+
+std::int64_t Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int Database::changes() const {
+    return sqlite3_changes(db_);
+}
+
+Statement::Statement(Database& db, std::string_view sql) : db_(&db) {
+    const int rc =
+        sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+    }
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::fail(int rc) const {
+    const auto kind = kindOf(rc);
+    const std::string detail = sqlite3_errmsg(db_->handle());
+    if (kind == StoreErrorKind::QueryFailed) {
+        throw StoreError(kind, "The database file " + quoted(db_->file()) +
+                                   " could not be read or written: " + detail);
+    }
+    throw StoreError(kind, openMessage(kind, db_->file(), detail));
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+    }
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view value) {
+    const int rc = sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+    }
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    const int rc = sqlite3_bind_null(stmt_, index);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+    }
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    fail(rc);
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+std::int64_t Statement::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+namespace {
+template <typename T>
+T narrowed(std::int64_t value, sqlite3_stmt* stmt, int column, const Database& db) {
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) {
+        const char* name = sqlite3_column_name(stmt, column);
+        throw StoreError(StoreErrorKind::InvalidValue,
+                         "The database file " + quoted(db.file()) + " holds a number (" +
+                             std::to_string(value) + ") out of range in the column " +
+                             (name != nullptr ? name : "?") + ".");
+    }
+    return static_cast<T>(value);
+}
+} // namespace
+
+std::int16_t Statement::int16(int column) const {
+    return narrowed<std::int16_t>(integer(column), stmt_, column, *db_);
+}
+
+std::int32_t Statement::int32(int column) const {
+    return narrowed<std::int32_t>(integer(column), stmt_, column, *db_);
+}
+
+std::string Statement::text(int column) const {
+    const auto* value = sqlite3_column_text(stmt_, column);
+    if (value == nullptr) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(value),
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::optional<std::string> Statement::optionalText(int column) const {
+    if (isNull(column)) {
+        return std::nullopt;
+    }
+    return text(column);
+}
+
+std::optional<std::int16_t> Statement::optionalInt16(int column) const {
+    if (isNull(column)) {
+        return std::nullopt;
+    }
+    return int16(column);
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.execute("SAVEPOINT slamvale_work");
+}
+
+Transaction::~Transaction() {
+    if (done_) {
+        return;
+    }
+    // Undo and close this level; errors cannot be reported from here, and the
+    // engine rolls back on its own if the connection has already failed.
+    sqlite3_exec(db_.handle(), "ROLLBACK TO slamvale_work", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_.handle(), "RELEASE slamvale_work", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.execute("RELEASE slamvale_work");
+    done_ = true;
+}
+
+} // namespace slamvale::store

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "store/StoreError.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace slamvale::store {
+
+// The one connection to the roster file. Opening is strict: a file that does
+// not open cleanly is reported and left exactly as it was.
+class Database {
+public:
+    // Opens an existing file for reading and writing with the given password
+    // and checks that it is an undamaged database holding the game's tables.
+    static Database open(const std::filesystem::path& file, const std::string& password);
+
+    // Makes a new, empty file keyed with the password. Refuses when anything
+    // already lies at that path. The caller lays down the schema.
+    static Database create(const std::filesystem::path& file, const std::string& password);
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    // Runs statements that take no parameters and return no rows (schema, pragmas).
+    void execute(std::string_view sql);
+
+    std::int64_t lastInsertId() const;
+    int changes() const;
+
+    const std::filesystem::path& file() const { return file_; }
+    sqlite3* handle() const { return db_; }
+
+private:
+    Database(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+    void close() noexcept;
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+};
+
+// One prepared statement. Values are always bound, never spliced into the SQL.
+// Indices of bind() start at 1, those of the column readers at 0.
+class Statement {
+public:
+    Statement(Database& db, std::string_view sql);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, std::string_view value);
+    Statement& bindNull(int index);
+
+    // Advances to the next row; false when there are no more.
+    bool step();
+    // For statements that return no rows.
+    void run();
+
+    bool isNull(int column) const;
+    std::int64_t integer(int column) const;
+    std::int16_t int16(int column) const;
+    std::int32_t int32(int column) const;
+    std::string text(int column) const;
+    std::optional<std::string> optionalText(int column) const;
+    std::optional<std::int16_t> optionalInt16(int column) const;
+
+private:
+    [[noreturn]] void fail(int rc) const;
+
+    Database* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A unit of work that is written whole or not at all. Transactions nest: an
+// inner one commits into the outer one, and only the outermost commit writes.
+// Destroying one that was not committed undoes everything done through it.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace slamvale::store

@@ -1,0 +1,53 @@
+#include "store/Queries.h"
+#include "store/QuerySupport.h"
+
+namespace slamvale::store {
+
+namespace {
+
+MoveRow readMove(const Statement& s, int at) {
+    return MoveRow{s.int16(at),     s.text(at + 1),  s.int16(at + 2),
+                   s.int16(at + 3), s.int16(at + 4), s.int16(at + 5)};
+}
+
+void bindMove(Statement& s, const MoveRow& row) {
+    s.bind(1, row.MoveName)
+        .bind(2, row.MoveDamage)
+        .bind(3, row.MoveSubDamage)
+        .bind(4, row.MovePin)
+        .bind(5, row.MoveSub);
+}
+
+} // namespace
+
+std::optional<MoveRow> findMove(Database& db, std::int16_t id) {
+    Statement statement(db, detail::selectAll("Moves") + " WHERE ID = ?");
+    statement.bind(1, id);
+    return detail::readFirst<MoveRow>(statement, readMove);
+}
+
+std::optional<MoveRow> findMoveByName(Database& db, std::string_view name) {
+    Statement statement(db,
+                        detail::selectAll("Moves") + " WHERE MoveName = ? ORDER BY MoveName, ID");
+    statement.bind(1, name);
+    return detail::readFirst<MoveRow>(statement, readMove);
+}
+
+std::vector<MoveRow> listMoves(Database& db) {
+    Statement statement(db, detail::selectAll("Moves") + " ORDER BY MoveName, ID");
+    return detail::readAll<MoveRow>(statement, readMove);
+}
+
+std::int16_t insertMove(Database& db, const MoveRow& row) {
+    return detail::insertRow(db, "Moves", [&](Statement& s) { bindMove(s, row); });
+}
+
+bool updateMove(Database& db, const MoveRow& row) {
+    return detail::updateRow(db, "Moves", row.ID, 6, [&](Statement& s) { bindMove(s, row); });
+}
+
+bool deleteMove(Database& db, std::int16_t id) {
+    return detail::deleteRow(db, "Moves", id);
+}
+
+} // namespace slamvale::store

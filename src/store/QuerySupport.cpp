@@ -1,0 +1,59 @@
+#include "store/QuerySupport.h"
+
+#include <limits>
+
+namespace slamvale::store::detail {
+
+std::string selectAll(std::string_view table) {
+    return "SELECT " + columnList(schemaTable(table), true) + " FROM " + std::string(table);
+}
+
+std::int16_t insertRow(Database& db, std::string_view table,
+                       const std::function<void(Statement&)>& bindValues) {
+    const TableDef& def = schemaTable(table);
+    Transaction transaction(db);
+    {
+        Statement statement(db, "INSERT INTO " + std::string(table) + " (" +
+                                    columnList(def, false) + ") VALUES (" + placeholderList(def) +
+                                    ")");
+        bindValues(statement);
+        statement.run();
+    }
+    const std::int64_t id = db.lastInsertId();
+    if (id <= 0 || id > std::numeric_limits<std::int16_t>::max()) {
+        // Leaving the transaction uncommitted takes the row back out.
+        throw StoreError(StoreErrorKind::InvalidValue,
+                         "The table " + std::string(table) +
+                             " has used up its record numbers; no more rows can be added.");
+    }
+    transaction.commit();
+    return static_cast<std::int16_t>(id);
+}
+
+bool updateRow(Database& db, std::string_view table, std::int16_t id, int keyIndex,
+               const std::function<void(Statement&)>& bindValues) {
+    Statement statement(db, "UPDATE " + std::string(table) + " SET " +
+                                assignmentList(schemaTable(table)) + " WHERE ID = ?");
+    bindValues(statement);
+    statement.bind(keyIndex, id);
+    statement.run();
+    return db.changes() > 0;
+}
+
+bool deleteRow(Database& db, std::string_view table, std::int16_t id) {
+    Statement statement(db, "DELETE FROM " + std::string(table) + " WHERE ID = ?");
+    statement.bind(1, id);
+    statement.run();
+    return db.changes() > 0;
+}
+
+int countNamed(Database& db, std::string_view table, std::string_view column,
+               std::string_view name) {
+    Statement statement(db, "SELECT count(*) FROM " + std::string(table) + " WHERE " +
+                                std::string(column) + " = ?");
+    statement.bind(1, name);
+    statement.step();
+    return static_cast<int>(statement.integer(0));
+}
+
+} // namespace slamvale::store::detail

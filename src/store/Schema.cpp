@@ -1,0 +1,190 @@
+#include "store/Schema.h"
+
+#include "store/Database.h"
+
+#include <array>
+
+namespace slamvale::store {
+
+namespace {
+
+constexpr ColumnType K = ColumnType::Key;
+constexpr ColumnType I = ColumnType::Integer;
+constexpr ColumnType T = ColumnType::Text;
+
+constexpr std::array kWrestlers{
+    ColumnDef{"ID", K},
+    ColumnDef{"WrestlerName", T},
+    ColumnDef{"HP", I},
+    ColumnDef{"Wins", I},
+    ColumnDef{"Losses", I},
+    ColumnDef{"Style", I},
+    ColumnDef{"Picture", T},
+    ColumnDef{"Music", T},
+    ColumnDef{"Brand", I},
+    ColumnDef{"MoveName1", T},
+    ColumnDef{"MoveName2", T},
+    ColumnDef{"MoveName3", T},
+    ColumnDef{"MoveName4", T},
+    ColumnDef{"MoveName5", T},
+    ColumnDef{"MoveDamage1", I},
+    ColumnDef{"MoveDamage2", I},
+    ColumnDef{"MoveDamage3", I},
+    ColumnDef{"MoveDamage4", I},
+    ColumnDef{"MoveDamage5", I},
+    ColumnDef{"MoveSubDamage1", I},
+    ColumnDef{"MoveSubDamage2", I},
+    ColumnDef{"MoveSubDamage3", I},
+    ColumnDef{"MoveSubDamage4", I},
+    ColumnDef{"MoveSubDamage5", I},
+    ColumnDef{"MovePin1", I},
+    ColumnDef{"MovePin2", I},
+    ColumnDef{"MovePin3", I},
+    ColumnDef{"MovePin4", I},
+    ColumnDef{"MovePin5", I},
+    ColumnDef{"MoveSub1", I},
+    ColumnDef{"MoveSub2", I},
+    ColumnDef{"MoveSub3", I},
+    ColumnDef{"MoveSub4", I},
+    ColumnDef{"MoveSub5", I},
+    ColumnDef{"FinisherName", T},
+    ColumnDef{"FinisherDamage", I},
+    ColumnDef{"FinisherSubDamage", I},
+    ColumnDef{"FinisherPin", I},
+    ColumnDef{"FinisherSub", I},
+};
+
+constexpr std::array kMoves{
+    ColumnDef{"ID", K},         ColumnDef{"MoveName", T},
+    ColumnDef{"MoveDamage", I}, ColumnDef{"MoveSubDamage", I},
+    ColumnDef{"MovePin", I},    ColumnDef{"MoveSub", I},
+};
+
+constexpr std::array kBrands{ColumnDef{"ID", K}, ColumnDef{"BrandName", T}};
+
+constexpr std::array kBelts{
+    ColumnDef{"ID", K},      ColumnDef{"BeltName", T}, ColumnDef{"Type", I},
+    ColumnDef{"Holder1", I}, ColumnDef{"Holder2", I},  ColumnDef{"Picture", T},
+};
+
+constexpr std::array kAnnouncers{ColumnDef{"ID", K}, ColumnDef{"AnnouncerName", T},
+                                 ColumnDef{"Picture", T}};
+
+constexpr std::array kTitleHistory{ColumnDef{"ID", K}, ColumnDef{"BeltID", I},
+                                   ColumnDef{"Holder", T}, ColumnDef{"Date", T}};
+
+const std::array kTables{
+    TableDef{"Wrestlers", kWrestlers},   TableDef{"Moves", kMoves},
+    TableDef{"Brands", kBrands},         TableDef{"Belts", kBelts},
+    TableDef{"Announcers", kAnnouncers}, TableDef{"TitleHistory", kTitleHistory},
+};
+
+std::string columnDeclaration(const ColumnDef& column) {
+    std::string sql(column.name);
+    switch (column.type) {
+    case ColumnType::Key:
+        return sql + " INTEGER PRIMARY KEY AUTOINCREMENT";
+    case ColumnType::Integer:
+        return sql + " INTEGER DEFAULT 0";
+    case ColumnType::Text:
+        return sql + " TEXT COLLATE NOCASE DEFAULT ''";
+    }
+    return sql;
+}
+
+} // namespace
+
+std::span<const TableDef> schemaTables() {
+    return kTables;
+}
+
+const TableDef& schemaTable(std::string_view name) {
+    for (const auto& table : kTables) {
+        if (table.name == name) {
+            return table;
+        }
+    }
+    throw StoreError(StoreErrorKind::QueryFailed, "Unknown table " + std::string(name) + ".");
+}
+
+std::string columnList(const TableDef& table, bool withKey, std::string_view prefix) {
+    std::string list;
+    for (const auto& column : table.columns) {
+        if (column.type == ColumnType::Key && !withKey) {
+            continue;
+        }
+        if (!list.empty()) {
+            list += ", ";
+        }
+        if (!prefix.empty()) {
+            list += std::string(prefix) + ".";
+        }
+        list += column.name;
+    }
+    return list;
+}
+
+std::string placeholderList(const TableDef& table) {
+    std::string list;
+    for (const auto& column : table.columns) {
+        if (column.type == ColumnType::Key) {
+            continue;
+        }
+        list += list.empty() ? "?" : ", ?";
+    }
+    return list;
+}
+
+std::string assignmentList(const TableDef& table) {
+    std::string list;
+    for (const auto& column : table.columns) {
+        if (column.type == ColumnType::Key) {
+            continue;
+        }
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += std::string(column.name) + " = ?";
+    }
+    return list;
+}
+
+void createSchema(Database& db) {
+    Transaction transaction(db);
+    for (const auto& table : kTables) {
+        std::string sql = "CREATE TABLE " + std::string(table.name) + " (";
+        bool first = true;
+        for (const auto& column : table.columns) {
+            sql += first ? "" : ", ";
+            sql += columnDeclaration(column);
+            first = false;
+        }
+        sql += ")";
+        db.execute(sql);
+    }
+    transaction.commit();
+}
+
+void verifySchema(Database& db) {
+    for (const auto& table : kTables) {
+        // Preparing a query that names every column fails on the first one that
+        // is not there; nothing is read or written.
+        const std::string sql =
+            "SELECT " + columnList(table, true) + " FROM " + std::string(table.name) + " LIMIT 0";
+        try {
+            Statement probe(db, sql);
+        } catch (const StoreError& error) {
+            if (error.kind() != StoreErrorKind::QueryFailed) {
+                throw;
+            }
+            throw StoreError(StoreErrorKind::WrongSchema,
+                             "The database file '" + db.file().string() +
+                                 "' is not a Slamvale database: the table " +
+                                 std::string(table.name) +
+                                 " or one of its columns is missing. Please make a new "
+                                 "database with slamvale-newdb.");
+        }
+    }
+}
+
+} // namespace slamvale::store

@@ -1,0 +1,72 @@
+#include "store/Dates.h"
+#include "store/Queries.h"
+#include "store/QuerySupport.h"
+
+namespace slamvale::store {
+
+namespace {
+
+TitleHistoryRow readHistory(const Statement& s, int at) {
+    return TitleHistoryRow{s.int16(at), s.int16(at + 1), s.text(at + 2), s.text(at + 3)};
+}
+
+// Dates sort as text, so only the one form may go in.
+void requireIsoDate(const TitleHistoryRow& row) {
+    if (!isIsoDate(row.Date)) {
+        throw StoreError(StoreErrorKind::InvalidValue,
+                         "The date \"" + row.Date + "\" is not a calendar date; it was not saved.");
+    }
+}
+
+void bindHistory(Statement& s, const TitleHistoryRow& row) {
+    s.bind(1, row.BeltID).bind(2, row.Holder).bind(3, row.Date);
+}
+
+} // namespace
+
+std::optional<TitleHistoryRow> findTitleHistory(Database& db, std::int16_t id) {
+    Statement statement(db, detail::selectAll("TitleHistory") + " WHERE ID = ?");
+    statement.bind(1, id);
+    return detail::readFirst<TitleHistoryRow>(statement, readHistory);
+}
+
+std::vector<TitleHistoryRow> titleHistoryOfBelt(Database& db, std::int16_t beltId) {
+    Statement statement(db, detail::selectAll("TitleHistory") +
+                                " WHERE BeltID = ? ORDER BY Date DESC, ID DESC");
+    statement.bind(1, beltId);
+    return detail::readAll<TitleHistoryRow>(statement, readHistory);
+}
+
+std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view beltName) {
+    Statement statement(db,
+                        "SELECT Belts.ID, Belts.BeltName, Belts.Picture, TitleHistory.ID, "
+                        "TitleHistory.Holder, TitleHistory.Date FROM Belts LEFT JOIN TitleHistory "
+                        "ON TitleHistory.BeltID = Belts.ID WHERE Belts.BeltName = ? "
+                        "ORDER BY Belts.ID, TitleHistory.Date DESC, TitleHistory.ID DESC");
+    statement.bind(1, beltName);
+    return detail::readAll<BeltHistoryRow>(statement, [](const Statement& s, int at) {
+        return BeltHistoryRow{s.int16(at),
+                              s.text(at + 1),
+                              s.text(at + 2),
+                              s.optionalInt16(at + 3),
+                              s.optionalText(at + 4),
+                              s.optionalText(at + 5)};
+    });
+}
+
+std::int16_t insertTitleHistory(Database& db, const TitleHistoryRow& row) {
+    requireIsoDate(row);
+    return detail::insertRow(db, "TitleHistory", [&](Statement& s) { bindHistory(s, row); });
+}
+
+bool updateTitleHistory(Database& db, const TitleHistoryRow& row) {
+    requireIsoDate(row);
+    return detail::updateRow(db, "TitleHistory", row.ID, 4,
+                             [&](Statement& s) { bindHistory(s, row); });
+}
+
+bool deleteTitleHistory(Database& db, std::int16_t id) {
+    return detail::deleteRow(db, "TitleHistory", id);
+}
+
+} // namespace slamvale::store

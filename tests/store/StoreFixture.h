@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace slamvale::test {
+
+// A fresh program folder per test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "slamvale-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        path_ = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A program folder with a fresh data.mdb holding the empty tables.
+class StoreTest : public ::testing::Test {
+protected:
+    static constexpr const char* kPassword = "test-password";
+
+    StoreTest() : file_(folder_.path() / "data.mdb") {
+        auto created = store::Database::create(file_, kPassword);
+        store::createSchema(created);
+        db_.emplace(std::move(created));
+    }
+
+    store::Database& db() { return *db_; }
+    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
+    void closeDb() { db_.reset(); }
+    void reopen() {
+        db_.reset();
+        db_.emplace(store::Database::open(file_, kPassword));
+    }
+
+private:
+    TempFolder folder_;
+    std::filesystem::path file_;
+    std::optional<store::Database> db_;
+};
+
+} // namespace slamvale::test
