@@ -344,26 +344,25 @@ def hold():
     svg = Svg(size, size, "Submission hold")
     badge_background(svg, size, RED)
     mat(svg, 60, 102, 56, 13)
-    # The victim, sitting on the mat, caught from behind in a sleeper.
+    # The victim sits on the mat reaching for the ropes; the attacker kneels
+    # behind him with an arm locked around his neck.
     victim = STEEL_LIGHT
     svg.add(stick_figure([
-        path("M 58,66 L 74,88 L 100,92 L 112,98"),
-        path("M 74,88 L 92,100"),
-        path("M 62,72 L 52,86 L 44,96"),
+        path("M 60,68 L 70,92 L 96,96 L 114,98"),
+        path("M 62,76 L 84,72 L 100,60"),
     ], victim, 7))
-    svg.add(circle(52, 57, 9.5, fill=victim))
+    svg.add(circle(57, 56, 10, fill=victim))
     attacker = RED
     svg.add(stick_figure([
-        path("M 34,44 L 28,72 L 40,94"),
-        path("M 28,72 L 18,96"),
-        path("M 35,50 Q 58,46 60,64 Q 54,72 44,66"),
+        path("M 33,50 L 27,78 L 42,95 L 22,98"),
+        path("M 35,56 L 62,68 L 48,48"),
     ], attacker, 7))
-    svg.add(circle(34, 32, 9.5, fill=attacker))
-    for r, op in ((15, 0.9), (21, 0.55)):
-        svg.add(path(
-            f"M {arc_point(52, 62, r, -60)[0]},{arc_point(52, 62, r, -60)[1]} A {r},{r} 0 0 1 {arc_point(52, 62, r, 10)[0]},{arc_point(52, 62, r, 10)[1]}",
-            fill="none", stroke=GOLD_LIGHT, stroke_width=2.5, stroke_linecap="round", opacity=op,
-        ))
+    svg.add(circle(33, 38, 10, fill=attacker))
+    for r, op in ((16, 0.9), (22, 0.55)):
+        x1, y1 = arc_point(57, 60, r, -70)
+        x2, y2 = arc_point(57, 60, r, 0)
+        svg.add(path(f"M {x1},{y1} A {r},{r} 0 0 1 {x2},{y2}", fill="none", stroke=GOLD_LIGHT, stroke_width=2.5,
+                     stroke_linecap="round", opacity=op))
     svg.add(outlined_text(60, 20, "HOLD!", 17, GOLD_LIGHT, INK, 1.5))
     svg.add(rect(1, 1, size - 2, size - 2, rx=size * 0.12, fill="none", stroke=RED_DARK, stroke_width=2))
     return svg
