@@ -236,6 +236,75 @@ def preview(folder):
     print(f"previews in {folder}")
 
 
+FORBIDDEN_SVG = {"filter", "mask", "style", "foreignObject", "image", "script", "use", "pattern", "clipPath"}
+
+
+def check_svg(target):
+    """Problems that would keep Qt's renderer from drawing the file as meant."""
+    import xml.etree.ElementTree as ET
+
+    try:
+        root = ET.parse(target).getroot()
+    except ET.ParseError as error:
+        return [f"{target.name}: not well-formed XML ({error})"]
+    problems = []
+    if not root.tag.endswith("svg") or "viewBox" not in root.attrib:
+        problems.append(f"{target.name}: root must be <svg> with a viewBox")
+    for node in root.iter():
+        tag = node.tag.split("}")[-1]
+        if tag in FORBIDDEN_SVG:
+            problems.append(f"{target.name}: uses <{tag}>")
+        if "style" in node.attrib:
+            problems.append(f"{target.name}: uses a style attribute")
+        for key, value in node.attrib.items():
+            if value.startswith("url(") and not value.startswith("url(#"):
+                problems.append(f"{target.name}: refers outside the file ({key}={value})")
+    return problems
+
+
+def check_outputs(roster):
+    """Verifies the committed output against the roster without regenerating."""
+    problems = []
+    for name in artwork.BUILTIN:
+        target = IMAGES / name
+        problems += check_svg(target) if target.exists() else [f"missing assets/images/{name}"]
+    qrc = IMAGES / "images.qrc"
+    listed = set()
+    if qrc.exists():
+        import xml.etree.ElementTree as ET
+
+        resource = ET.parse(qrc).getroot().find("qresource")
+        if resource is None or resource.get("prefix") != "/images":
+            problems.append("images.qrc: needs one qresource with prefix /images")
+        else:
+            listed = {f.get("alias") for f in resource.findall("file") if f.get("alias") == f.text}
+    if listed != set(artwork.BUILTIN):
+        problems.append("images.qrc: does not list exactly the built-in pictures, each under its own name")
+
+    def expect(folder, name, magic, limit):
+        target = STARTER / folder / name
+        if not target.exists():
+            problems.append(f"missing assets/starter/{folder}/{name}")
+            return
+        head = target.read_bytes()[:3]
+        if not any(head.startswith(m) for m in magic):
+            problems.append(f"assets/starter/{folder}/{name}: not the expected file type")
+        if target.stat().st_size > limit:
+            problems.append(f"assets/starter/{folder}/{name}: over {limit // 1024} KB")
+
+    jpeg, mp3 = [b"\xff\xd8\xff"], [b"ID3", b"\xff\xfb", b"\xff\xf3", b"\xff\xf2"]
+    for kind in PICTURE_SIZES:
+        for entry in roster[kind]:
+            expect(kind, bare_name(entry.get("picture"), ".jpg", f"{kind}: {entry['name']}"), jpeg, LIMITS[".jpg"])
+    for entry in roster["wrestlers"]:
+        if entry.get("music"):
+            expect("music", bare_name(entry["music"], ".mp3", f"wrestlers: {entry['name']}"), mp3, LIMITS["music"])
+    expect("music", CROWD_THEME, mp3, LIMITS["music"])
+    for name in sounds.EFFECTS:
+        expect("sounds", name, mp3, LIMITS["sounds"])
+    return problems
+
+
 def digest(paths):
     h = hashlib.sha256()
     for p in sorted(paths):
@@ -249,7 +318,18 @@ def main():
     parser.add_argument("--only", choices=sorted(NEEDS), action="append",
                         help="generate only this part (may be repeated); default: everything")
     parser.add_argument("--preview", metavar="DIR", help="also render the built-in pictures to PNG files in DIR")
+    parser.add_argument("--check", action="store_true",
+                        help="generate nothing; verify that the committed files match the roster and the rules")
     args = parser.parse_args()
+    if args.check:
+        try:
+            problems = check_outputs(load_roster())
+        except GenerationError as error:
+            problems = [str(error)]
+        for problem in problems:
+            print(f"generate.py: {problem}", file=sys.stderr)
+        print("check: " + ("failed" if problems else "all files present and within the rules"))
+        return 1 if problems else 0
     parts = args.only or list(NEEDS)
     try:
         check_tools(parts + (["pictures"] if args.preview else []))
