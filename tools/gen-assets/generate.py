@@ -216,8 +216,7 @@ def generate_music(roster, scratch):
         name = bare_name(entry["music"], ".mp3", f"wrestlers: {entry['name']}")
         if name in made or name == CROWD_THEME:
             continue
-        style = entry.get("style", 1)
-        signal = music.theme(name, style if isinstance(style, int) else 1)
+        signal = music.theme(name, portraits.style_code(entry.get("style", 1)))
         encode_mp3(signal, folder / name, MUSIC_BITRATE, ["reverb", "25", "50", "60", "100", "8"], scratch)
         made.add(name)
         report_size(folder / name, LIMITS["music"])

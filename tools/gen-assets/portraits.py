@@ -22,7 +22,6 @@ from svgkit import (
     fit_size,
     group,
     line,
-    outlined_text,
     path,
     polygon,
     rect,
@@ -50,6 +49,14 @@ SKIN = ["#f1c9a5", "#e3b08a", "#c98e66", "#a56d47", "#7d4e31", "#5b3823"]
 HAIR = ["#16110d", "#35210f", "#6b4423", "#a8732f", "#dcbc78", "#bdbdbd", "#8b1e1e", "#2b2b2b"]
 LEATHER = ["#141416", "#3a2416", "#4a1116", "#121a33", "#1d2b22"]
 GEMS = ["#d0262e", "#2f5fd0", "#1f9d6a", "#7b3fc4", "#f4f4f2"]
+
+
+def style_code(value):
+    """The roster gives styles as codes; a style name is taken as well."""
+    if isinstance(value, int):
+        return value
+    names = {v: k for k, v in STYLE_NAMES.items()}
+    return names.get(str(value).strip().upper(), 1)
 
 
 def seeded(kind, name):
@@ -226,7 +233,7 @@ def rays(svg, cx, cy, colour, count, opacity):
 
 def wrestler(entry):
     name = entry["name"]
-    style = int(entry.get("style", 1))
+    style = style_code(entry.get("style", 1))
     brand = entry.get("brand", "")
     rng = seeded("wrestler", name)
     primary, secondary = rng.sample(COSTUME, 2)
