@@ -6,7 +6,10 @@
 
 namespace slamvale {
 
-// What a tag turns into, drawn into LineRoll from 0 to 2 when the tag is made.
+// What a tag turns into, drawn into LineRoll when the tag is made. One tag in
+// three is a double-team: often enough that a team fights as a team, rare
+// enough that the plain tag stays the usual sight; its six HP are about two
+// ordinary moves, so matches barely get shorter.
 enum TagKind : int {
     OrdinaryTag = 0,  // 0 and 1: the fresh wrestler simply comes in
     DoubleTeam = 2,   // both wrestlers of the side hit the defender on the way

@@ -27,6 +27,9 @@ int moveRollRange(int defenderHP, bool pinFallsAllowed);
 
 // Steps until the match ends or `stepLimit` clicks have been made; returns the
 // number of clicks made. For headless runs; the screen clicks one at a time.
+// To play many matches between the same wrestlers, load once and copy the
+// loaded state before each run: assigning into a state that has held a match
+// reuses its strings, so a run allocates nothing.
 std::uint32_t runMatch(MatchState& st, Rng& rng, MatchEvents& events,
                        std::uint32_t stepLimit = UINT32_MAX);
 
