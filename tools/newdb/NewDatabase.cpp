@@ -1,0 +1,100 @@
+#include "newdb/NewDatabase.h"
+
+#include "store/Schema.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+namespace slamvale::newdb {
+
+namespace {
+
+using store::StoreError;
+using store::StoreErrorKind;
+
+StoreError alreadyThere(const std::filesystem::path& target) {
+    return StoreError(StoreErrorKind::AlreadyExists,
+                      target.string() + " already exists; it was left unchanged.");
+}
+
+// Removes the half-made file and its journal unless told the work is done.
+class TempFile {
+public:
+    explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+        std::filesystem::remove(path_.string() + "-journal", ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A fresh name beside the target that nobody else is using.
+std::filesystem::path reserveTempName(const std::filesystem::path& folder) {
+    std::string pattern = (folder / ".slamvale-newdb-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        throw StoreError(StoreErrorKind::CreateFailed,
+                         "Cannot write in the folder " + folder.string() + ": " +
+                             std::generic_category().message(errno) + ".");
+    }
+    ::close(fd);
+    // The database refuses to be made over a file, so give it the name free.
+    std::filesystem::remove(pattern);
+    return pattern;
+}
+
+// Puts the finished file in place without ever replacing one that appeared
+// meanwhile: a hard link fails when the name is taken, where a rename would not.
+void moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        return;
+    }
+    if (errno == EEXIST) {
+        throw alreadyThere(to);
+    }
+    // Some file systems have no hard links; fall back to a checked rename.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) {
+        throw alreadyThere(to);
+    }
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+        throw StoreError(StoreErrorKind::CreateFailed, "Cannot put the new database at " +
+                                                           to.string() + ": " + ec.message() + ".");
+    }
+}
+
+} // namespace
+
+void createNewDatabase(const std::filesystem::path& target, const std::string& password,
+                       const Roster& roster) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+        throw alreadyThere(target);
+    }
+    const auto folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) {
+        throw StoreError(StoreErrorKind::CreateFailed,
+                         "The folder " + folder.string() + " does not exist.");
+    }
+
+    TempFile temp(reserveTempName(folder));
+    {
+        auto db = store::Database::create(temp.path(), password);
+        store::createSchema(db);
+        writeRoster(db, roster);
+    } // closed, so every page is on disk before the file gets its name
+    moveIntoPlace(temp.path(), target);
+}
+
+} // namespace slamvale::newdb
