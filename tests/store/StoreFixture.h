@@ -53,6 +53,8 @@ protected:
 
     StoreTest() : file_(folder_.path() / "data.mdb") {
         auto created = store::Database::create(file_, kPassword);
+        // Tests never pull the plug, so waiting for the disk buys nothing.
+        created.execute("PRAGMA synchronous = OFF");
         store::createSchema(created);
         db_.emplace(std::move(created));
     }
