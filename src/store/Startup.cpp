@@ -45,6 +45,28 @@ DirCheckResult checkDirs(const std::filesystem::path& programDir) {
     return result;
 }
 
+DbConnection::MenuLoad DbConnection::onMainMenuLoad(const std::filesystem::path& programDir,
+                                                    const std::function<std::string()>& password) {
+    MenuLoad load;
+    if (!databaseExists(programDir)) {
+        throw StoreError(StoreErrorKind::MissingFile, std::string(kMissingDatabaseMessage));
+    }
+    if (!db_) {
+        db_.emplace(openStore(programDir, password()));
+        load.openedNow = true;
+    }
+    load.lowestBrandId = lowestBrandId(*db_);
+    load.folders = checkDirs(programDir);
+    return load;
+}
+
+Database& DbConnection::database() {
+    if (!db_) {
+        throw StoreError(StoreErrorKind::QueryFailed, "The database has not been opened yet.");
+    }
+    return *db_;
+}
+
 std::optional<std::filesystem::path> mediaFile(const std::filesystem::path& programDir,
                                                std::string_view folder, std::string_view fileName) {
     if (fileName.empty() || fileName == "." || fileName == ".." ||

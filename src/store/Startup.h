@@ -7,7 +7,9 @@
 #include "store/Queries.h" // lowestBrandId
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,5 +53,30 @@ DirCheckResult checkDirs(const std::filesystem::path& programDir);
 // nothing, so callers treat it like a missing file.
 std::optional<std::filesystem::path> mediaFile(const std::filesystem::path& programDir,
                                                std::string_view folder, std::string_view fileName);
+
+// The one store connection of a run, and the store's share of every load of
+// the main menu.
+class DbConnection {
+public:
+    struct MenuLoad {
+        bool openedNow = false;         // first load of the run: set the run's defaults
+        std::int16_t lowestBrandId = 0; // Get_BrandID
+        DirCheckResult folders;         // Check_Dirs
+    };
+
+    // In order: the database check (throws StoreError MissingFile with
+    // kMissingDatabaseMessage), the opening on the first load only (throws
+    // StoreError when the file does not open), the lowest brand ID and the
+    // media folders. The password is asked for only when the store opens.
+    MenuLoad onMainMenuLoad(const std::filesystem::path& programDir,
+                            const std::function<std::string()>& password);
+
+    bool isOpen() const { return db_.has_value(); }
+    // The open connection; throws StoreError when it has not been opened.
+    Database& database();
+
+private:
+    std::optional<Database> db_;
+};
 
 } // namespace slamvale::store

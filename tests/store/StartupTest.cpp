@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,74 @@ TEST(DatabaseCheckTest, SeesTheFileAppearAndGo) {
     writeBytes(store::databaseFile(program.path()), "");
     EXPECT_TRUE(store::databaseExists(program.path()));
     EXPECT_EQ(store::databaseFile(program.path()), program.path() / "data.mdb");
+}
+
+} // namespace
+} // namespace slamvale::test
+
+namespace slamvale::test {
+namespace {
+
+class DbConnectionTest : public StoreTest {
+protected:
+    std::function<std::string()> countingPassword(std::string password) {
+        return [this, password] {
+            ++passwordReads;
+            return password;
+        };
+    }
+    int passwordReads = 0;
+};
+
+TEST_F(DbConnectionTest, OpensOnTheFirstLoadOnlyAndRepeatsTheOtherSteps) {
+    const auto first = store::insertBrand(db(), {0, "Zulu"});
+    closeDb();
+    store::DbConnection connection;
+    EXPECT_FALSE(connection.isOpen());
+
+    const auto load = connection.onMainMenuLoad(folder(), countingPassword(kPassword));
+    EXPECT_TRUE(load.openedNow);
+    EXPECT_EQ(load.lowestBrandId, first);
+    EXPECT_EQ(load.folders.created.size(), 6u);
+    ASSERT_TRUE(connection.isOpen());
+    store::Database* opened = &connection.database();
+
+    // A later load keeps the connection (the password is not even asked for)
+    // but reads the lowest brand and checks the folders again.
+    const auto second = store::insertBrand(connection.database(), {0, "Alpha"});
+    store::deleteBrand(connection.database(), first);
+    std::filesystem::remove(folder() / "music");
+    const auto again = connection.onMainMenuLoad(folder(), countingPassword("wrong"));
+    EXPECT_FALSE(again.openedNow);
+    EXPECT_EQ(again.lowestBrandId, second);
+    EXPECT_EQ(again.folders.created, std::vector<std::string>{"music"});
+    EXPECT_EQ(&connection.database(), opened);
+    EXPECT_EQ(passwordReads, 1);
+}
+
+TEST_F(DbConnectionTest, ADatabaseGoneSinceTheLastLoadGivesTheMissingMessage) {
+    closeDb();
+    store::DbConnection connection;
+    connection.onMainMenuLoad(folder(), countingPassword(kPassword));
+    std::filesystem::remove(file());
+    try {
+        connection.onMainMenuLoad(folder(), countingPassword(kPassword));
+        FAIL() << "the load went on without data.mdb";
+    } catch (const store::StoreError& error) {
+        EXPECT_EQ(error.kind(), store::StoreErrorKind::MissingFile);
+        EXPECT_EQ(std::string(error.what()), store::kMissingDatabaseMessage);
+    }
+}
+
+TEST_F(DbConnectionTest, AFailedOpenLeavesItClosedAndTheFoldersUnchecked) {
+    closeDb();
+    store::DbConnection connection;
+    EXPECT_THROW(connection.onMainMenuLoad(folder(), countingPassword("wrong")), store::StoreError);
+    EXPECT_FALSE(connection.isOpen());
+    EXPECT_THROW(connection.database(), store::StoreError);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "wrestlers"));
+
+    EXPECT_TRUE(connection.onMainMenuLoad(folder(), countingPassword(kPassword)).openedNow);
 }
 
 } // namespace
