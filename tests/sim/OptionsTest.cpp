@@ -1,0 +1,117 @@
+#include "sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace slamvale::sim {
+namespace {
+
+ParsedCommand parse(std::vector<std::string> args) {
+    return parseArguments(args);
+}
+
+TEST(SimOptions, ReadsEveryOptionOfASinglesRun) {
+    const auto parsed = parse({"--wrestlers", "Tomas Quill, Sully O'Dare", "--matches", "250",
+                               "--seed", "18446744073709551615", "--rules", "ko,pin", "--belt",
+                               "Open Cup", "--log", "first.txt", "--db", "/tmp/x/data.mdb"});
+    ASSERT_EQ(parsed.command, Command::Simulate);
+    const SimOptions& o = parsed.options;
+    EXPECT_FALSE(o.tag);
+    EXPECT_EQ(o.names, (std::vector<std::string>{"Tomas Quill", "Sully O'Dare"}));
+    EXPECT_EQ(o.matches, 250u);
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 18446744073709551615ULL);
+    EXPECT_EQ(o.rules.AllowPinFall, 1);
+    EXPECT_EQ(o.rules.AllowSubmission, 0);
+    EXPECT_EQ(o.rules.AllowKnockOut, 1);
+    EXPECT_EQ(o.belt, "Open Cup");
+    EXPECT_EQ(o.log, std::filesystem::path("first.txt"));
+    EXPECT_EQ(o.db, std::filesystem::path("/tmp/x/data.mdb"));
+}
+
+TEST(SimOptions, TagRunKeepsTheNamesInSlotOrderAndDefaultsTheRest) {
+    const auto parsed = parse({"--tag=D,C,B,A", "--matches=3"});
+    ASSERT_EQ(parsed.command, Command::Simulate);
+    EXPECT_TRUE(parsed.options.tag);
+    EXPECT_EQ(parsed.options.names, (std::vector<std::string>{"D", "C", "B", "A"}));
+    EXPECT_FALSE(parsed.options.seed.has_value());
+    EXPECT_EQ(rulesText(parsed.options.rules), "pin,sub,ko");
+    EXPECT_FALSE(parsed.options.belt || parsed.options.log || parsed.options.db);
+}
+
+TEST(SimOptions, BenchAndHelp) {
+    EXPECT_EQ(parse({"bench"}).command, Command::Bench);
+    EXPECT_EQ(parse({"--help"}).command, Command::Help);
+    EXPECT_EQ(parse({"--wrestlers", "A,B", "--help"}).command, Command::Help);
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+    const char* fragment; // part of the message that tells the user what is wrong
+};
+
+class SimOptionsRefuse : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(SimOptionsRefuse, WithAMessageNamingTheFault) {
+    const BadArguments& c = GetParam();
+    try {
+        parseArguments(c.args);
+        FAIL() << "accepted";
+    } catch (const InputError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimOptionsRefuse,
+    ::testing::Values(
+        BadArguments{{}, "nothing to do"}, BadArguments{{"--matches", "5"}, "no wrestlers"},
+        BadArguments{{"--wrestlers", "A,B"}, "--matches is missing"},
+        BadArguments{{"--wrestlers", "A", "--matches", "5"}, "needs 2 names"},
+        BadArguments{{"--wrestlers", "A,B,C", "--matches", "5"}, "needs 2 names"},
+        BadArguments{{"--tag", "A,B,C", "--matches", "5"}, "needs 4 names"},
+        BadArguments{{"--wrestlers", "A,,B", "--matches", "5"}, "empty wrestler name"},
+        BadArguments{{"--wrestlers", "A, ", "--matches", "5"}, "empty wrestler name"},
+        BadArguments{{"--wrestlers", "A,B", "--tag", "A,B,C,D", "--matches", "5"},
+                     "either --wrestlers or --tag"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "0"}, "--matches must be"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "-3"}, "whole number"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "12x"}, "whole number"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "99999999999999999999"}, "whole number"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--matches", "6"}, "given twice"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--seed", "-1"}, "whole number"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--seed"}, "needs a value"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,rope"},
+                     "bad rule 'rope'"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,,ko"}, "bad rule"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", ""}, "no rule"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "sub,sub"}, "given twice"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--belt", " "}, "--belt needs"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--log="}, "--log needs"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--db="}, "--db needs"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--speed", "9"},
+                     "unknown option '--speed'"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "extra"}, "unexpected argument"},
+        BadArguments{{"bench", "--matches", "5"}, "bench takes no options"}));
+
+TEST(SimRules, AnySubsetInAnyOrderComesBackInTheUsualOrder) {
+    struct Case {
+        const char* given;
+        const char* text;
+    };
+    const Case cases[] = {{"pin,sub,ko", "pin,sub,ko"},
+                          {"ko,sub,pin", "pin,sub,ko"},
+                          {"sub", "sub"},
+                          {" ko , pin ", "pin,ko"},
+                          {"ko", "ko"},
+                          {"sub,pin", "pin,sub"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rulesText(parseRules(c.given)), c.text) << c.given;
+}
+
+} // namespace
+} // namespace slamvale::sim

@@ -1,0 +1,75 @@
+#include "sim/MatchRunner.h"
+
+#include "commentary/Commentary.h"
+#include "match/engine/MatchLoading.h"
+#include "match/engine/TurnLoop.h"
+
+namespace slamvale::sim {
+
+namespace {
+// Play-by-play codes that only a tag raises: an ordinary tag and a double-team.
+constexpr std::int16_t kTagCode = 1;
+constexpr std::int16_t kDoubleTeamCode = 19;
+constexpr std::int16_t kShiftCode = 7;
+} // namespace
+
+SimEvents::SimEvents(MatchState& state, Rng& rng, CommentaryText text)
+    : state_(state), rng_(rng), text_(text == CommentaryText::On) {}
+
+void SimEvents::commentary(Announcer who, std::int16_t code) {
+    if (who == Announcer::PlayByPlay) {
+        if (code == kTagCode || code == kDoubleTeamCode)
+            ++tags;
+        else if (code == kShiftCode)
+            ++shifts;
+        if (text_)
+            commentary::Com_PBP(state_, code, rng_, box);
+    } else if (text_) {
+        commentary::Com_Color(state_, code, rng_, box);
+    }
+}
+
+void SimEvents::commentaryText(std::string_view text, TextPlacement where) {
+    if (!text_)
+        return;
+    if (where == TextPlacement::ReplaceAll)
+        box.assign(text);
+    else
+        box.append(text);
+}
+
+void SimEvents::matchEnded(WinMethod ending) {
+    method = ending;
+}
+
+void SimEvents::reset() {
+    box.clear();
+    tags = 0;
+    shifts = 0;
+    method.reset();
+}
+
+MatchRunner::MatchRunner(const MatchSetup& setup, const VictoryRules& rules, MatchSource& source,
+                         Rng& rng, CommentaryText text, std::uint32_t clickLimit)
+    : setup_(setup), rules_(rules), source_(source), rng_(rng), clickLimit_(clickLimit),
+      events_(state_, rng, text) {}
+
+MatchOutcome MatchRunner::play() {
+    events_.reset();
+    loadMatch(state_, setup_, rules_, source_, rng_, events_);
+    const std::uint32_t steps = runMatch(state_, rng_, events_, clickLimit_);
+    if (!state_.MatchEnded || !events_.method)
+        throw EndlessMatchError("a match was still going after " + std::to_string(clickLimit_) +
+                                " clicks of Continue: these wrestlers cannot finish each other "
+                                "under these rules");
+    MatchOutcome outcome;
+    outcome.winnerSide = state_.ControlSide;
+    outcome.method = *events_.method;
+    outcome.seconds = state_.MatchSeconds;
+    outcome.steps = steps;
+    outcome.tags = events_.tags;
+    outcome.shifts = events_.shifts;
+    return outcome;
+}
+
+} // namespace slamvale::sim

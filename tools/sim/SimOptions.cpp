@@ -1,0 +1,218 @@
+#include "sim/SimOptions.h"
+
+#include <array>
+#include <charconv>
+
+namespace slamvale::sim {
+
+namespace {
+
+// More matches than anyone can wait for is a typing slip, not a request.
+constexpr std::uint64_t kMaxMatches = 1'000'000'000'000ULL;
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> splitAtCommas(std::string_view list) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = list.find(',', start);
+        parts.push_back(trimmed(list.substr(start, comma - start)));
+        if (comma == std::string_view::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+std::uint64_t parseCount(std::string_view text, std::string_view option) {
+    std::uint64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        throw InputError(std::string(option) + " needs a whole number, not '" + std::string(text) +
+                         "'");
+    return value;
+}
+
+class ArgumentReader {
+public:
+    explicit ArgumentReader(std::span<const std::string> args) : args_(args) {}
+
+    bool done() const { return pos_ >= args_.size(); }
+
+    // The next option's name and its value, from "--name value" or "--name=value".
+    std::pair<std::string, std::string> nextOption() {
+        const std::string& arg = args_[pos_++];
+        if (arg.rfind("--", 0) != 0 || arg.size() == 2)
+            throw InputError("unexpected argument '" + arg + "' (see --help)");
+        const auto equals = arg.find('=');
+        if (equals != std::string::npos)
+            return {arg.substr(0, equals), arg.substr(equals + 1)};
+        if (arg == "--help")
+            return {arg, {}};
+        if (done())
+            throw InputError(arg + " needs a value");
+        return {arg, args_[pos_++]};
+    }
+
+private:
+    std::span<const std::string> args_;
+    std::size_t pos_ = 0;
+};
+
+void applyOption(SimOptions& options, const std::string& name, const std::string& value,
+                 bool& haveWrestlers, bool& haveMatches) {
+    if (name == "--wrestlers" || name == "--tag") {
+        if (haveWrestlers)
+            throw InputError("give either --wrestlers or --tag, once");
+        haveWrestlers = true;
+        options.tag = name == "--tag";
+        options.names = splitNames(value);
+        const std::size_t wanted = options.tag ? 4 : 2;
+        if (options.names.size() != wanted)
+            throw InputError(name + " needs " + std::to_string(wanted) +
+                             " names separated by commas, got " +
+                             std::to_string(options.names.size()));
+    } else if (name == "--matches") {
+        haveMatches = true;
+        options.matches = parseCount(value, name);
+        if (options.matches < 1 || options.matches > kMaxMatches)
+            throw InputError("--matches must be from 1 to " + std::to_string(kMaxMatches));
+    } else if (name == "--seed") {
+        options.seed = parseCount(value, name);
+    } else if (name == "--rules") {
+        options.rules = parseRules(value);
+    } else if (name == "--belt") {
+        if (trimmed(value).empty())
+            throw InputError("--belt needs a championship name");
+        options.belt = std::string(trimmed(value));
+    } else if (name == "--log") {
+        if (value.empty())
+            throw InputError("--log needs a file name");
+        options.log = std::filesystem::path(value);
+    } else if (name == "--db") {
+        if (value.empty())
+            throw InputError("--db needs a file name");
+        options.db = std::filesystem::path(value);
+    } else {
+        throw InputError("unknown option '" + name + "' (see --help)");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> splitNames(std::string_view list) {
+    std::vector<std::string> names;
+    for (const std::string_view part : splitAtCommas(list)) {
+        if (part.empty())
+            throw InputError("empty wrestler name in '" + std::string(list) + "'");
+        names.emplace_back(part);
+    }
+    return names;
+}
+
+VictoryRules parseRules(std::string_view list) {
+    if (trimmed(list).empty())
+        throw InputError("no rule given: --rules needs at least one of pin, sub, ko");
+    VictoryRules rules{0, 0, 0};
+    const std::array<std::pair<std::string_view, std::uint8_t*>, 3> known{{
+        {"pin", &rules.AllowPinFall},
+        {"sub", &rules.AllowSubmission},
+        {"ko", &rules.AllowKnockOut},
+    }};
+    for (const std::string_view part : splitAtCommas(list)) {
+        bool matched = false;
+        for (const auto& [word, flag] : known) {
+            if (part != word)
+                continue;
+            if (*flag != 0)
+                throw InputError("rule '" + std::string(part) + "' is given twice in --rules");
+            *flag = 1;
+            matched = true;
+        }
+        if (!matched)
+            throw InputError("bad rule '" + std::string(part) + "' in --rules '" +
+                             std::string(list) + "' (use pin, sub, ko)");
+    }
+    return rules;
+}
+
+std::string rulesText(const VictoryRules& rules) {
+    std::string text;
+    const auto add = [&text](bool allowed, std::string_view word) {
+        if (!allowed)
+            return;
+        if (!text.empty())
+            text += ',';
+        text += word;
+    };
+    add(rules.AllowPinFall != 0, "pin");
+    add(rules.AllowSubmission != 0, "sub");
+    add(rules.AllowKnockOut != 0, "ko");
+    return text;
+}
+
+ParsedCommand parseArguments(std::span<const std::string> args) {
+    ParsedCommand parsed;
+    if (!args.empty() && args.front() == "bench") {
+        if (args.size() > 1)
+            throw InputError("bench takes no options");
+        parsed.command = Command::Bench;
+        return parsed;
+    }
+    if (args.empty())
+        throw InputError("nothing to do: give --wrestlers or --tag and --matches (see --help)");
+
+    std::vector<std::string> seen;
+    bool haveWrestlers = false;
+    bool haveMatches = false;
+    ArgumentReader reader(args);
+    while (!reader.done()) {
+        const auto [name, value] = reader.nextOption();
+        if (name == "--help") {
+            parsed.command = Command::Help;
+            return parsed;
+        }
+        for (const std::string& earlier : seen)
+            if (earlier == name && name != "--wrestlers" && name != "--tag")
+                throw InputError(name + " is given twice");
+        seen.push_back(name);
+        applyOption(parsed.options, name, value, haveWrestlers, haveMatches);
+    }
+    if (!haveWrestlers)
+        throw InputError("no wrestlers: give --wrestlers \"A,B\" or --tag \"A,B,C,D\"");
+    if (!haveMatches)
+        throw InputError("--matches is missing");
+    parsed.command = Command::Simulate;
+    return parsed;
+}
+
+std::string usageText() {
+    return "Usage:\n"
+           "  slamvale-sim --wrestlers \"A,B\" --matches N [options]\n"
+           "  slamvale-sim --tag \"A,B,C,D\" --matches N [options]\n"
+           "  slamvale-sim bench\n"
+           "\n"
+           "Plays N matches with the game's engine and commentary and prints one JSON object.\n"
+           "A tag-team match puts the names in slots 0, 1, 2 and 3: teams are 0 with 2 and\n"
+           "1 with 3.\n"
+           "\n"
+           "Options:\n"
+           "  --seed S          seed the draws (same seed, same results)\n"
+           "  --rules LIST      allowed victory conditions among pin,sub,ko (default all)\n"
+           "  --belt NAME       put this championship at stake\n"
+           "  --log FILE        write the first match's commentary as a match log\n"
+           "  --db PATH         read this data.mdb instead of the one beside the program;\n"
+           "                    the password comes from slamvale.ini beside that file\n"
+           "\n"
+           "bench plays a fixed built-in matchup and prints its signature and speed.\n"
+           "Exit codes: 0 done, 2 bad input.\n";
+}
+
+} // namespace slamvale::sim

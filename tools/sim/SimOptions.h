@@ -1,0 +1,62 @@
+#pragma once
+
+// The simulator's command line.
+
+#include "match/engine/MatchState.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slamvale::sim {
+
+// Input the simulator cannot work with. The message is one line, fit to show
+// as it is; the program exits with code 2.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Command {
+    Simulate, // play N matches of a set-up from the roster
+    Bench,    // the fixed built-in matchup
+    Help,
+};
+
+struct SimOptions {
+    bool tag = false;
+    std::vector<std::string> names; // roster names by slot: 2 for singles, 4 for tag team
+    std::uint64_t matches = 0;
+    std::optional<std::uint64_t> seed;
+    VictoryRules rules{1, 1, 1};
+    std::optional<std::string> belt;
+    std::optional<std::filesystem::path> log;
+    std::optional<std::filesystem::path> db;
+};
+
+struct ParsedCommand {
+    Command command = Command::Help;
+    SimOptions options;
+};
+
+// Throws InputError for anything it cannot take.
+ParsedCommand parseArguments(std::span<const std::string> args);
+
+// "pin,sub,ko" or any non-empty subset in any order, each rule once.
+VictoryRules parseRules(std::string_view list);
+
+// The allowed rules in their usual order, e.g. "pin,ko".
+std::string rulesText(const VictoryRules& rules);
+
+// Comma-separated roster names, blanks around each name dropped.
+std::vector<std::string> splitNames(std::string_view list);
+
+// What --help prints.
+std::string usageText();
+
+} // namespace slamvale::sim

@@ -1,0 +1,132 @@
+#include "sim/SimProgram.h"
+
+#include "match/engine/MatchResult.h"
+#include "match/engine/Rng.h"
+#include "sim/Bench.h"
+#include "sim/Json.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <ostream>
+
+namespace slamvale::sim {
+
+namespace {
+
+std::chrono::year_month_day today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+void writeLog(const std::filesystem::path& file, const MatchState& state,
+              const std::string& commentary) {
+    const std::string text = matchLogText(state.Setup, commentary, today());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        throw InputError("cannot write the match log '" + file.string() + "'");
+}
+
+// Messages go out on one line whatever a name or path in them holds.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return text;
+}
+
+} // namespace
+
+std::string reportJson(const SimReport& report) {
+    const SimStats& s = report.stats;
+    std::string json = "{\"matches\":" + std::to_string(s.matches());
+    json += ",\"seed\":" + std::to_string(report.seed);
+    json += ",\"rules\":" + jsonString(rulesText(report.rules));
+    json += ",\"tag\":";
+    json += report.tag ? "true" : "false";
+    json += ",\"slots\":[";
+    for (std::size_t i = 0; i < report.slotNames.size(); ++i) {
+        if (i != 0)
+            json += ',';
+        json += jsonString(report.slotNames[i]);
+    }
+    json += "],\"wins\":{\"side0\":" + std::to_string(s.wins(0)) +
+            ",\"side1\":" + std::to_string(s.wins(1)) + "}";
+    json += ",\"methods\":{\"Pin-Fall\":" + std::to_string(s.wonBy(WinMethod::PinFall)) +
+            ",\"Submission\":" + std::to_string(s.wonBy(WinMethod::Submission)) +
+            ",\"Knock-Out\":" + std::to_string(s.wonBy(WinMethod::KnockOut)) + "}";
+    json += ",\"seconds\":{\"mean\":" + fixedNumber(s.secondsMean(), 2) +
+            ",\"p50\":" + std::to_string(s.secondsPercentile(50)) +
+            ",\"p90\":" + std::to_string(s.secondsPercentile(90)) +
+            ",\"max\":" + std::to_string(s.secondsMax()) + "}";
+    json += ",\"steps\":{\"mean\":" + fixedNumber(s.stepsMean(), 2) +
+            ",\"max\":" + std::to_string(s.stepsMax()) + "}";
+    json += ",\"tags\":" + fixedNumber(s.tagsMean(), 3);
+    json += ",\"shifts\":" + fixedNumber(s.shiftsMean(), 3);
+    const double elapsed = report.timing.elapsedSeconds;
+    json += ",\"elapsed_s\":" + fixedNumber(elapsed, 3);
+    const double rate = elapsed > 0.0 ? static_cast<double>(s.matches()) / elapsed : 0.0;
+    json += ",\"matches_per_s\":" + fixedNumber(rate, 0);
+    json += "}\n";
+    return json;
+}
+
+SimReport simulate(const SimOptions& options, MatchPlan& plan, std::uint64_t seed) {
+    SimReport report;
+    report.seed = seed;
+    report.rules = plan.rules;
+    report.tag = plan.setup.isTag();
+    report.slotNames = plan.slotNames;
+
+    SeededRng rng(seed);
+    MatchRunner runner(plan.setup, plan.rules, plan.source, rng, CommentaryText::On);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint64_t i = 0; i < options.matches; ++i) {
+        report.stats.add(runner.play());
+        if (i == 0 && options.log)
+            writeLog(*options.log, runner.state(), runner.commentary());
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    report.timing.elapsedSeconds = elapsed.count();
+    return report;
+}
+
+std::uint64_t newSeed() {
+    return freshSeed() & ((std::uint64_t{1} << 53) - 1);
+}
+
+int runProgram(std::span<const std::string> args, const std::filesystem::path& programDir,
+               std::ostream& out, std::ostream& err) {
+    try {
+        const ParsedCommand parsed = parseArguments(args);
+        if (parsed.command == Command::Help) {
+            out << usageText();
+            return kExitOk;
+        }
+        if (parsed.command == Command::Bench) {
+            out << benchText(runBench(BenchSettings{}));
+            return kExitOk;
+        }
+        MatchPlan plan = loadPlan(parsed.options, programDir);
+        const std::uint64_t seed = parsed.options.seed ? *parsed.options.seed : newSeed();
+        out << reportJson(simulate(parsed.options, plan, seed)) << std::flush;
+        return kExitOk;
+    } catch (const InputError& error) {
+        err << "slamvale-sim: " << oneLine(error.what()) << '\n';
+        return kExitBadInput;
+    } catch (const EndlessMatchError& error) {
+        err << "slamvale-sim: " << oneLine(error.what()) << '\n';
+        return kExitBadInput;
+    } catch (const std::exception& error) {
+        err << "slamvale-sim: failed: " << oneLine(error.what()) << '\n';
+        return kExitFailure;
+    }
+}
+
+} // namespace slamvale::sim

@@ -1,0 +1,50 @@
+#pragma once
+
+// The whole program behind main(): parse, load, play, report.
+
+#include "sim/RosterLoader.h"
+#include "sim/SimOptions.h"
+#include "sim/SimStats.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace slamvale::sim {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1; // anything that is not the input's fault
+inline constexpr int kExitBadInput = 2;
+
+struct RunTiming {
+    double elapsedSeconds = 0.0;
+};
+
+struct SimReport {
+    std::uint64_t seed = 0;
+    VictoryRules rules;
+    bool tag = false;
+    std::vector<std::string> slotNames;
+    SimStats stats;
+    RunTiming timing;
+};
+
+// The report as one line of JSON (with its line end).
+std::string reportJson(const SimReport& report);
+
+// Plays options.matches matches of the plan with commentary, writing the
+// first one's log when asked. Throws InputError when the log cannot be
+// written and EndlessMatchError when a match cannot end.
+SimReport simulate(const SimOptions& options, MatchPlan& plan, std::uint64_t seed);
+
+// A seed for a run without --seed; kept within 53 bits so that every JSON
+// reader gets back exactly the number printed.
+std::uint64_t newSeed();
+
+// Runs the program: output on `out`, messages on `err`; returns the exit code.
+int runProgram(std::span<const std::string> args, const std::filesystem::path& programDir,
+               std::ostream& out, std::ostream& err);
+
+} // namespace slamvale::sim
