@@ -48,8 +48,9 @@ std::string openMessage(StoreErrorKind kind, const std::filesystem::path& file,
     switch (kind) {
     case StoreErrorKind::NotADatabase:
         return "The database file " + name +
-               " could not be opened. Either the database password in slamvale.ini does not "
-               "match the one the file was made with, or the file is not a Slamvale database.";
+               " could not be opened. Either the database password (set in slamvale.ini "
+               "beside the game, or the built-in one when that file has none) is not the one "
+               "the file was made with, or the file is not a Slamvale database.";
     case StoreErrorKind::Damaged:
         return "The database file " + name +
                " is damaged and cannot be used. Please restore it from a backup or make a new "
