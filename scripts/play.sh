@@ -9,6 +9,10 @@ home="${SLAMVALE_HOME:-$HOME/Slamvale}"
 "$root/scripts/build.sh"
 build="${SLAMVALE_BUILD_DIR:-$root/build}"
 cmake --install "$build" --prefix "$home" >/dev/null
+# Starter media: never replaces a file the player already has.
+if [ -d "$home/starter-media" ]; then
+    cp -rn "$home/starter-media/." "$home/"
+fi
 if [ ! -e "$home/data.mdb" ]; then
     "$home/slamvale-newdb" "$home/data.mdb"
 fi

@@ -1,12 +1,19 @@
 #include "app/GameScreens.h"
 
 #include "frontend/Session.h"
+#include "frontend/frmSelect.h"
+#include "match/screens/frmMatch.h"
 
 namespace slamvale {
 
 void registerGameScreens(Session& session) {
     // Screens join here as they are built; until then their menu buttons stay disabled.
-    (void)session;
+    session.screens[ScreenId::Select] = [](Session& s) -> QWidget* {
+        auto* screen = new frmSelect(s, *s.rng);
+        screen->Form_Load();
+        return screen;
+    };
+    session.screens[ScreenId::Match] = openMatchScreen;
 }
 
 } // namespace slamvale

@@ -4,6 +4,7 @@
 #include "app/GameScreens.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
+#include "match/engine/Rng.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 #include "ui/Pictures.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slamvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Slamvale"));
-    app.setStyleSheet(slamvale::ui::arenaStyleSheet());
+    slamvale::ui::applyArenaTheme(app);
     const slamvale::ui::BuiltinPicture icon(QStringLiteral("icon"));
     if (!icon.isNull())
         QApplication::setWindowIcon(QIcon(icon.render(QSize(128, 128))));
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     slamvale::ui::QtDialogs dialogs;
     slamvale::Session session(QCoreApplication::applicationDirPath(), dialogs);
     session.endProgram = [] { QCoreApplication::exit(0); };
+    slamvale::SeededRng rng(slamvale::freshSeed());
+    session.rng = &rng;
     slamvale::registerGameScreens(session);
 
     if (!slamvale::showMainMenu(session, nullptr))

@@ -5,6 +5,7 @@
 // values. Nothing here is ever saved.
 
 #include "match/engine/MatchState.h"
+#include "match/engine/Rng.h"
 #include "store/Database.h"
 
 #include <QString>
@@ -54,6 +55,9 @@ public:
 
     VictoryRules rules;
     MatchSetup setup;
+
+    // The game's one random generator, seeded once at start-up.
+    Rng* rng = nullptr;
 
     // Hand-over values between the editors and their subordinate windows.
     std::int16_t MoveSlotIndex = 0;

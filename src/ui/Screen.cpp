@@ -1,6 +1,9 @@
 #include "ui/Screen.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -100,6 +103,32 @@ QHeaderView::section { background: #2b2d33; color: #ffffff; border: 1px solid #4
 QCheckBox { spacing: 6px; }
 QLabel { background: transparent; }
 )");
+}
+
+void applyArenaTheme(QApplication& app) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QPalette palette;
+    const QColor window(0x24, 0x26, 0x2b);
+    const QColor base(0x3a, 0x3c, 0x42);
+    const QColor text(0xf2, 0xf2, 0xf2);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x3b, 0x3e, 0x46));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Highlight, QColor(0xb3, 0x26, 0x1e));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9e, 0xa6));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7d, 0x81, 0x8a));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x7d, 0x81, 0x8a));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7d, 0x81, 0x8a));
+    QApplication::setPalette(palette);
+    app.setStyleSheet(arenaStyleSheet());
 }
 
 } // namespace slamvale::ui

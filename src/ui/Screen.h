@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QApplication;
+
 namespace slamvale::ui {
 
 // Window sizes are designed in twips: 15 to a pixel at 96 DPI.
@@ -44,5 +46,7 @@ void openSubordinate(QWidget* parent, QWidget* child);
 
 // The dark arena look shared by every screen.
 QString arenaStyleSheet();
+// Puts the look on the whole application, the standard dialogs included.
+void applyArenaTheme(QApplication& app);
 
 } // namespace slamvale::ui
