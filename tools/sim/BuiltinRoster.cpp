@@ -51,13 +51,13 @@ RosterSource builtinRoster() {
     RosterSource roster;
     // Styles: 0 Aerial, 2 Brawler, 3 Power, 4 Technical. Some moves start with
     // a vowel so both articles of the commentary come up.
-    roster.addWrestler(wrestler(1, "Corvin Ashgrove", 55, 3,
+    roster.addWrestler(wrestler(1, "Corvin Blackmere", 55, 3,
                                 {{"Shoulder Tackle", 3, 1, false, false},
                                  {"Elbow Drop", 3, 1, true, false},
                                  {"Sitout Powerbomb", 5, 3, true, false},
                                  {"Camel Clutch", 2, 3, false, true},
                                  {"Lariat", 4, 1, false, false}},
-                                {"Ashgrove Anvil", 14, 3, true, false}));
+                                {"Blackmere Anvil", 14, 3, true, false}));
     roster.addWrestler(wrestler(2, "Tamsin Reel", 40, 0,
                                 {{"Springboard Elbow", 3, 1, false, false},
                                  {"Headscissors", 3, 1, false, false},
@@ -93,7 +93,7 @@ MatchSetup builtinSetup(bool tag, bool title) {
     setup.MatchAnnouncerId = {1, 2};
     if (title) {
         setup.MatchBeltId = tag ? kTagTitle : kSinglesTitle;
-        setup.ChampionNames = tag ? "Tamsin Reel & Big Nell Harrow" : "Corvin Ashgrove";
+        setup.ChampionNames = tag ? "Tamsin Reel & Big Nell Harrow" : "Corvin Blackmere";
     }
     return setup;
 }
