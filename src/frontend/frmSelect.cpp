@@ -33,9 +33,9 @@ constexpr int kComboHeight = 24;
 constexpr int kGap = 4;
 
 // The lower band: announcers left and right, the title in the middle.
-constexpr int kBandTop = 344;
-constexpr int kBandListTop = 364;
-constexpr int kAnnouncerList = 122;
+constexpr int kBandTop = 336;
+constexpr int kBandListTop = 356;
+constexpr int kAnnouncerList = 140;
 constexpr int kAnnouncerPicture = 108;
 constexpr int kAnnouncerBlock = kAnnouncerList + 6 + kAnnouncerPicture;
 constexpr int kBeltLeft = kMargin + kAnnouncerBlock + 14;
@@ -138,6 +138,7 @@ void frmSelect::buildSlot(int slot) {
     });
 
     lstWrestler[slot] = new ui::SortedListWidget(this);
+    lstWrestler[slot]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstWrestler[slot]->setObjectName(indexed("lstWrestler", slot));
     lstWrestler[slot]->setAccessibleName(QStringLiteral("Wrestler %1").arg(slot + 1));
     connect(lstWrestler[slot], &QListWidget::currentRowChanged, this, [this, slot](int row) {
@@ -160,6 +161,7 @@ void frmSelect::buildAnnouncer(int index) {
                                    : Qt::AlignRight | Qt::AlignVCenter);
 
     lstAnnouncer[index] = new ui::SortedListWidget(this);
+    lstAnnouncer[index]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstAnnouncer[index]->setObjectName(indexed("lstAnnouncer", index));
     lstAnnouncer[index]->setAccessibleName(caption->text());
     connect(lstAnnouncer[index], &QListWidget::currentRowChanged, this, [this, index](int row) {
@@ -184,10 +186,11 @@ void frmSelect::buildBelt() {
     });
     imgBelt = new ui::PictureBox(this);
     imgBelt->setObjectName(QStringLiteral("imgBelt"));
-    lblHolder =
-        makeLabel(this, QStringLiteral("lblHolder"), QStringLiteral("Current Holder"), kHeading);
+    lblHolder = makeLabel(this, QStringLiteral("lblHolder"), QStringLiteral("Current Holder"),
+                          kHeading, Qt::AlignCenter);
     for (int i = 0; i < 2; ++i)
-        lblHolderName[i] = makeLabel(this, indexed("lblHolderName", i), kNotApplicable, kHolder);
+        lblHolderName[i] =
+            makeLabel(this, indexed("lblHolderName", i), kNotApplicable, kHolder, Qt::AlignCenter);
 }
 
 void frmSelect::buildButtons() {
@@ -240,13 +243,16 @@ void frmSelect::arrange() {
 
     lblBelt->setGeometry(kBeltLeft, kBandTop, kBeltWidth, 18);
     cboBelt->setGeometry(kBeltLeft, kBandListTop, kBeltWidth, kComboHeight);
-    const int beltTop = kBandListTop + kComboHeight + 8;
-    imgBelt->setGeometry(kBeltLeft, beltTop, 120, 72);
-    const int holderLeft = kBeltLeft + 120 + 10;
-    const int holderWidth = kBeltLeft + kBeltWidth - holderLeft;
-    lblHolder->setGeometry(holderLeft, beltTop + 2, holderWidth, 20);
-    lblHolderName[0]->setGeometry(holderLeft, beltTop + 26, holderWidth, 20);
-    lblHolderName[1]->setGeometry(holderLeft, beltTop + 48, holderWidth, 20);
+    // The belt with its holders stacked underneath: a full-width line for
+    // each name, however long.
+    constexpr int beltWidth = 110;
+    constexpr int beltHeight = 66;
+    const int beltTop = kBandListTop + kComboHeight + 6;
+    imgBelt->setGeometry(kBeltLeft + (kBeltWidth - beltWidth) / 2, beltTop, beltWidth, beltHeight);
+    const int holderTop = beltTop + beltHeight + 4;
+    lblHolder->setGeometry(kBeltLeft, holderTop, kBeltWidth, 18);
+    lblHolderName[0]->setGeometry(kBeltLeft, holderTop + 18, kBeltWidth, 18);
+    lblHolderName[1]->setGeometry(kBeltLeft, holderTop + 36, kBeltWidth, 18);
     lblHolderName[1]->setVisible(tag_);
 
     const int buttonsLeft = (kWidth - 3 * kButtonWidth - 2 * 16) / 2;
