@@ -593,7 +593,7 @@ QWidget* openSelectScreen(Session& session, Rng& rng) {
 }
 
 QWidget* openSelectScreen(Session& session) {
-    return openSelectScreen(session, gameRng());
+    return openSelectScreen(session, session.rng ? *session.rng : gameRng());
 }
 
 } // namespace slamvale

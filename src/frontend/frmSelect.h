@@ -93,8 +93,8 @@ private:
 };
 
 // Builds the set-up screen for the session's kind of match and runs its
-// loading step. The first form draws from `rng`, the second from the game's
-// own generator.
+// loading step. The first form draws from `rng`, the second from the
+// session's generator (the game's own when the session has none).
 QWidget* openSelectScreen(Session& session, Rng& rng);
 QWidget* openSelectScreen(Session& session);
 

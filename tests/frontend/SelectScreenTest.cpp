@@ -287,6 +287,15 @@ TEST_F(SelectScreenTest, TagTeamOpeningShowsFourSlotsInOrderTwoZeroOneThree) {
     EXPECT_EQ(holders(), (QStringList{"N/A", "N/A"}));
 }
 
+TEST_F(SelectScreenTest, TheGameFactoryDrawsFromTheSessionsGenerator) {
+    session_.rng = &rng_;
+    session_.setup.TagMatch = 0;
+    rng_.roll(5, kRosterSize).roll(2, kRosterSize);
+    screen_ = static_cast<frmSelect*>(openSelectScreen(session_));
+    EXPECT_EQ(shownWrestlers(), (QStringList{"Finn Drift", "Cole Vance"}));
+    EXPECT_EQ(rng_.remaining(), 0u);
+}
+
 TEST_F(SelectScreenTest, EveryControlStaysInsideTheScreen) {
     for (bool tag : {false, true}) {
         frmSelect& s = open(tag, tag ? std::initializer_list<int>{0, 1, 2, 3}
