@@ -9,6 +9,7 @@
 // The children it starts (--child bare, --child menu FOLDER) print the
 // monotonic clock at their first paint and quit.
 
+#include "FirstPaint.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "match/engine/Rng.h"
@@ -49,15 +50,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace slamvale;
 
-constexpr int kDefaultRuns = 15;
-constexpr int kWindowWidth = 794; // the main menu's size in pixels
-constexpr int kWindowHeight = 568;
+using bench::FirstPaint;
+using bench::kWindowHeight;
+using bench::kWindowWidth;
+using bench::mark;
+using bench::monotonicNs;
 
-std::int64_t monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+constexpr int kDefaultRuns = 15;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -67,38 +66,8 @@ double median(std::vector<double> values) {
 
 // ---- the children
 
-// A child's checkpoints go to its standard output as "name nanoseconds".
-void mark(const char* name) {
-    std::printf("%s %lld\n", name, static_cast<long long>(monotonicNs()));
-}
-
-// Prints the clock once the watched window has been painted, then quits.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            // Queued, so the paint itself is finished when the clock is read.
-            QTimer::singleShot(0, [] {
-                mark("painted");
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool seen_ = false;
-};
-
-int runChild(QApplication& app, QWidget& window, FirstPaint& watch) {
-    window.installEventFilter(&watch);
-    // A child that never paints must not hang the measurement.
-    QTimer::singleShot(20'000, [] { QCoreApplication::exit(3); });
-    return app.exec();
-}
-
+// The same empty window as slamvale-bare-window, but in this program, which
+// carries the game's libraries: the difference is what loading them costs.
 int bareChild(int argc, char** argv) {
     mark("main");
     QApplication app(argc, argv);
@@ -107,8 +76,8 @@ int bareChild(int argc, char** argv) {
     window.resize(kWindowWidth, kWindowHeight);
     window.show();
     mark("shown");
-    FirstPaint watch;
-    return runChild(app, window, watch);
+    FirstPaint painted;
+    return painted.watch(window);
 }
 
 // The game's own start-up, step for step as its main() does it.
@@ -137,8 +106,8 @@ int menuChild(int argc, char** argv, const char* folder) {
     if (menu == nullptr)
         return 2;
     mark("shown");
-    FirstPaint watch;
-    return runChild(app, *menu, watch);
+    FirstPaint painted;
+    return painted.watch(*menu);
 }
 
 // ---- the parent
@@ -167,8 +136,14 @@ ChildRun parseMarks(const std::string& output, std::int64_t start) {
     return run;
 }
 
-// Starts this program as a child and reads its checkpoints.
-ChildRun timeChild(const std::vector<std::string>& args) {
+// A program to start and its arguments.
+struct Child {
+    std::string program;
+    std::vector<std::string> args;
+};
+
+// Starts a child and reads its checkpoints.
+ChildRun timeChild(const Child& child) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return {};
@@ -180,16 +155,16 @@ ChildRun timeChild(const std::vector<std::string>& args) {
     // Qt's notes about the headless platform would drown the figures.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(self.c_str()));
-    for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(child.program.c_str()));
+    for (const std::string& arg : child.args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = 0;
     const std::int64_t start = monotonicNs();
-    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc =
+        posix_spawn(&pid, child.program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (rc != 0) {
@@ -253,54 +228,65 @@ double medianOpenMs(const fs::path& folder, int runs) {
     return median(times);
 }
 
+struct Contender {
+    const char* title;
+    Child child;
+    std::vector<ChildRun> runs;
+    double median() const {
+        std::vector<double> totals;
+        for (const ChildRun& run : runs)
+            totals.push_back(run.total());
+        return ::median(totals);
+    }
+};
+
 int parent(int runs) {
     // Headless unless the caller chose a platform (to measure on a desktop).
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path folder = makeProgramFolder();
-    const std::vector<std::string> bare{"--child", "bare"};
-    const std::vector<std::string> menu{"--child", "menu", folder.string()};
+    std::vector<Contender> contenders{
+        {"bare Qt window", {(self.parent_path() / "slamvale-bare-window").string(), {}}, {}},
+        {"bare window, game's libraries", {self.string(), {"--child", "bare"}}, {}},
+        {"Slamvale main menu", {self.string(), {"--child", "menu", folder.string()}}, {}},
+    };
 
     // One run of each first: the menu's first load makes the media folders,
-    // and both warm the file cache.
-    if (!timeChild(bare).ok || !timeChild(menu).ok) {
+    // and every run warms the file cache.
+    bool ok = true;
+    for (const Contender& c : contenders)
+        ok = ok && timeChild(c.child).ok;
+    // Taking turns spreads any disturbance of the machine over all three.
+    for (int i = 0; ok && i < runs; ++i) {
+        for (Contender& c : contenders) {
+            c.runs.push_back(timeChild(c.child));
+            ok = ok && c.runs.back().ok;
+        }
+    }
+    if (!ok) {
         std::fprintf(stderr, "slamvale-startup-bench: a child failed to show its window\n");
         fs::remove_all(folder);
         return 1;
     }
-    std::vector<ChildRun> bareRuns;
-    std::vector<ChildRun> menuRuns;
-    std::vector<double> bareMs;
-    std::vector<double> menuMs;
-    for (int i = 0; i < runs; ++i) {
-        for (const bool isMenu : {false, true}) {
-            const ChildRun run = timeChild(isMenu ? menu : bare);
-            if (!run.ok) {
-                std::fprintf(stderr, "slamvale-startup-bench: a child failed\n");
-                fs::remove_all(folder);
-                return 1;
-            }
-            (isMenu ? menuMs : bareMs).push_back(run.total());
-            (isMenu ? menuRuns : bareRuns).push_back(run);
-        }
-    }
     const double openMs = medianOpenMs(folder, runs);
     fs::remove_all(folder);
 
-    const double bareMedian = median(bareMs);
-    const double menuMedian = median(menuMs);
+    const double bare = contenders[0].median();
+    const double menu = contenders[2].median();
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("Start-up to the first paint, median of %d runs each (platform %s):\n", runs,
                 platform != nullptr ? platform : "default");
-    std::printf("  bare Qt window:       %8.1f ms\n", bareMedian);
-    std::printf("  Slamvale main menu:   %8.1f ms  = %.2f x the bare window\n", menuMedian,
-                menuMedian / bareMedian);
-    std::printf("  store opening alone:  %8.1f ms  = %.0f%% of the main menu's start-up\n", openMs,
-                100.0 * openMs / menuMedian);
+    for (const Contender& c : contenders)
+        std::printf("  %-30s %8.1f ms  = %.2f x the bare window\n", c.title, c.median(),
+                    c.median() / bare);
+    std::printf("  %-30s %8.1f ms  = %.0f%% of the main menu's start-up\n", "store opening alone",
+                openMs, 100.0 * openMs / menu);
     std::printf(
         "    (key derivation, integrity and schema checks; median of %d in-process opens)\n", runs);
-    printMarks("bare Qt window", medianMarks(bareRuns));
-    printMarks("Slamvale main menu (\"shown\" includes the store opening)", medianMarks(menuRuns));
+    for (const Contender& c : contenders)
+        printMarks(c.title, medianMarks(c.runs));
+    std::printf("  (the main menu's \"shown\" includes the store opening)\n");
     return 0;
 }
 
