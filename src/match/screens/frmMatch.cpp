@@ -243,7 +243,8 @@ void frmMatch::Match_Layout() {
         imgWrestler[side]->setGeometry(at(pictureLeft, kPictureTop, kPicture, kPicture));
         imgControl[side]->setGeometry(at(pictureLeft + kPicture + 6, kPictureTop + 2, 28, 28));
         imgShift[side]->setGeometry(at(pictureLeft + kPicture - 40, kPictureTop + kPicture - 46, 56, 56));
-        const int third = width / 3;
+        // HP and BD are short numbers; the style name gets the rest of the row.
+        const int third = tag ? 46 : width / 3;
         for (QObject* child : children()) {
             auto* label = qobject_cast<QLabel*>(child);
             if (!label || !label->objectName().endsWith(QString::number(side)))
