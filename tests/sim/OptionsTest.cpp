@@ -44,6 +44,7 @@ TEST(SimOptions, TagRunKeepsTheNamesInSlotOrderAndDefaultsTheRest) {
 TEST(SimOptions, BenchAndHelp) {
     EXPECT_EQ(parse({"bench"}).command, Command::Bench);
     EXPECT_EQ(parse({"--help"}).command, Command::Help);
+    EXPECT_EQ(parse({"-h"}).command, Command::Help);
     EXPECT_EQ(parse({"--wrestlers", "A,B", "--help"}).command, Command::Help);
 }
 

@@ -49,6 +49,8 @@ public:
     // The next option's name and its value, from "--name value" or "--name=value".
     std::pair<std::string, std::string> nextOption() {
         const std::string& arg = args_[pos_++];
+        if (arg == "-h")
+            return {"--help", {}};
         if (arg.rfind("--", 0) != 0 || arg.size() == 2)
             throw InputError("unexpected argument '" + arg + "' (see --help)");
         const auto equals = arg.find('=');
