@@ -34,6 +34,7 @@ TEST(SimBench, ReportNamesTheSignatureAndBothSpeeds) {
     EXPECT_EQ(result.signature, benchSignature(quick).signature);
     EXPECT_EQ(result.withoutText.matches, 200u);
     EXPECT_EQ(result.withText.matches, 100u);
+    EXPECT_GE(result.withoutText.clicks, 200u); // every match takes at least one click
     const std::string text = benchText(result);
     EXPECT_NE(text.find("Signature:           " + hex64(result.signature) + "\n"),
               std::string::npos)

@@ -42,7 +42,7 @@ SpeedRun timedRun(std::uint64_t seed, std::uint64_t matches, CommentaryText text
     RosterSource roster = builtinRoster();
     SeededRng rng(seed);
     MatchRunner runner(builtinSetup(false, false), VictoryRules{1, 1, 1}, roster, rng, text);
-    std::uint64_t clicks = 0; // kept so the matches cannot be optimised away
+    std::uint64_t clicks = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuSeconds();
     for (std::uint64_t i = 0; i < matches; ++i)
@@ -50,7 +50,8 @@ SpeedRun timedRun(std::uint64_t seed, std::uint64_t matches, CommentaryText text
     const double cpuEnd = threadCpuSeconds();
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     SpeedRun run;
-    run.matches = clicks > 0 ? matches : 0;
+    run.matches = matches;
+    run.clicks = clicks;
     run.cpuSeconds = cpuEnd - cpuStart;
     run.wallSeconds = wall.count();
     return run;

@@ -30,6 +30,7 @@ struct BenchSettings {
 // time is kept beside it.
 struct SpeedRun {
     std::uint64_t matches = 0;
+    std::uint64_t clicks = 0; // of "Continue", over all the matches
     double cpuSeconds = 0.0;
     double wallSeconds = 0.0;
     double matchesPerSecond() const {
