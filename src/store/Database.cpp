@@ -43,7 +43,7 @@ StoreErrorKind kindOf(int rc) {
 }
 
 std::string openMessage(StoreErrorKind kind, const std::filesystem::path& file,
-                        const std::string& detail) {
+                        const std::string& detail, OpenMode mode = OpenMode::ReadWrite) {
     const std::string name = quoted(file);
     switch (kind) {
     case StoreErrorKind::NotADatabase:
@@ -64,6 +64,11 @@ std::string openMessage(StoreErrorKind kind, const std::filesystem::path& file,
                " cannot be written to. Please check that you are allowed to change it (file "
                "permissions or a read-only disk).";
     case StoreErrorKind::Unreadable:
+        if (mode == OpenMode::ReadOnly) {
+            return "The database file " + name +
+                   " cannot be read. Please check that it is a file and that you are allowed "
+                   "to read it.";
+        }
         return "The database file " + name +
                " cannot be read. Please check that it is a file and that you are allowed to "
                "read and write it.";
@@ -90,7 +95,8 @@ void applyKey(sqlite3* db, const std::string& password) {
 }
 
 // Reads one value through a raw handle and maps any failure to an open error.
-std::string readSingleText(sqlite3* db, const char* sql, const std::filesystem::path& file) {
+std::string readSingleText(sqlite3* db, const char* sql, const std::filesystem::path& file,
+                           OpenMode mode) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     std::string value;
@@ -110,12 +116,12 @@ std::string readSingleText(sqlite3* db, const char* sql, const std::filesystem::
     sqlite3_finalize(raw);
     if (rc != SQLITE_OK) {
         const auto kind = kindOf(rc);
-        throw StoreError(kind, openMessage(kind, file, detail));
+        throw StoreError(kind, openMessage(kind, file, detail, mode));
     }
     return value;
 }
 
-void checkAccess(const std::filesystem::path& file) {
+void checkAccess(const std::filesystem::path& file, OpenMode mode) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::exists(status)) {
@@ -129,40 +135,43 @@ void checkAccess(const std::filesystem::path& file) {
     }
     if (::access(file.c_str(), R_OK) != 0) {
         throw StoreError(StoreErrorKind::Unreadable,
-                         openMessage(StoreErrorKind::Unreadable, file, {}));
+                         openMessage(StoreErrorKind::Unreadable, file, {}, mode));
     }
-    if (::access(file.c_str(), W_OK) != 0) {
+    if (mode == OpenMode::ReadWrite && ::access(file.c_str(), W_OK) != 0) {
         throw StoreError(StoreErrorKind::ReadOnly, openMessage(StoreErrorKind::ReadOnly, file, {}));
     }
 }
 
 } // namespace
 
-Database Database::open(const std::filesystem::path& file, const std::string& password) {
-    checkAccess(file);
+Database Database::open(const std::filesystem::path& file, const std::string& password,
+                        OpenMode mode) {
+    checkAccess(file, mode);
 
     HandleGuard guard;
     // Without SQLITE_OPEN_CREATE a missing file is never made here.
-    const int rc = sqlite3_open_v2(file.c_str(), &guard.db, SQLITE_OPEN_READWRITE, nullptr);
+    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(file.c_str(), &guard.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string detail = guard.db != nullptr ? sqlite3_errmsg(guard.db) : "";
         const auto kind = kindOf(rc);
-        throw StoreError(kind, openMessage(kind, file, detail));
+        throw StoreError(kind, openMessage(kind, file, detail, mode));
     }
     sqlite3_extended_result_codes(guard.db, 1);
     sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
     applyKey(guard.db, password);
 
     // The first read is where a wrong key shows itself.
-    readSingleText(guard.db, "SELECT count(*) FROM sqlite_master", file);
+    readSingleText(guard.db, "SELECT count(*) FROM sqlite_master", file, mode);
     // An encrypted page that fails its check only shows when it is read; read
     // them all now rather than in the middle of a match.
-    const std::string integrity = readSingleText(guard.db, "PRAGMA quick_check", file);
+    const std::string integrity = readSingleText(guard.db, "PRAGMA quick_check", file, mode);
     if (integrity != "ok") {
         throw StoreError(StoreErrorKind::Damaged,
                          openMessage(StoreErrorKind::Damaged, file, integrity));
     }
-    if (sqlite3_db_readonly(guard.db, "main") == 1) {
+    // SQLite falls back to reading when it may not write; the game needs to write.
+    if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(guard.db, "main") == 1) {
         throw StoreError(StoreErrorKind::ReadOnly, openMessage(StoreErrorKind::ReadOnly, file, {}));
     }
 

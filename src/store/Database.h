@@ -13,13 +13,20 @@ struct sqlite3_stmt;
 
 namespace slamvale::store {
 
+// ReadOnly is for tools that look at a player's roster and must never change
+// it; such a file opens even where it may not be written.
+enum class OpenMode { ReadWrite, ReadOnly };
+
 // The one connection to the roster file. Opening is strict: a file that does
 // not open cleanly is reported and left exactly as it was.
 class Database {
 public:
-    // Opens an existing file for reading and writing with the given password
-    // and checks that it is an undamaged database holding the game's tables.
-    static Database open(const std::filesystem::path& file, const std::string& password);
+    // Opens an existing file with the given password and checks that it is an
+    // undamaged database holding the game's tables. ReadWrite also refuses a
+    // file that cannot be written; through a ReadOnly connection every write
+    // fails with StoreErrorKind::ReadOnly and the file is never touched.
+    static Database open(const std::filesystem::path& file, const std::string& password,
+                         OpenMode mode = OpenMode::ReadWrite);
 
     // Makes a new, empty file keyed with the password. Refuses when anything
     // already lies at that path. The caller lays down the schema.

@@ -1,3 +1,4 @@
+#include "../store/FilePermissions.h"
 #include "SimFixture.h"
 
 #include "match/engine/Rng.h"
@@ -383,6 +384,23 @@ TEST_F(SimTest, NeverChangesTheStore) {
     EXPECT_EQ(
         store::titleHistoryOfBelt(db, store::findBeltByName(db, "Greyport Tag Team")->ID).size(),
         0u);
+}
+
+TEST_F(SimTest, RunsOnAWriteProtectedStoreAndLeavesItAlone) {
+    const std::string before = fileBytes(dataFile());
+    const auto entriesBefore = folderEntries(folder());
+    RunResult r;
+    {
+        FilePermissions readOnly(dataFile(), 0444);
+        if (!readOnly.bind())
+            GTEST_SKIP() << "the permission bits cannot be made to hold here";
+        r = run({"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "50", "--belt",
+                 "Greyport Heavyweight"});
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(parseJson(r.out)["matches"].toInteger(), 50);
+    EXPECT_TRUE(fileBytes(dataFile()) == before) << "data.mdb changed";
+    EXPECT_EQ(folderEntries(folder()), entriesBefore) << "files appeared beside data.mdb";
 }
 
 TEST_F(SimTest, OtherDatabaseUsesThePasswordBesideIt) {

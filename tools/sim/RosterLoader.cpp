@@ -37,10 +37,12 @@ std::string inQuotes(std::string_view name) {
 }
 
 // A store failure keeps its message: it already names the file and the cause
-// and never holds the password.
+// and never holds the password. Read-only, so a roster the player has
+// write-protected still runs and not a byte of it can change.
 store::Database openReadOnly(const std::filesystem::path& file) {
     try {
-        return store::Database::open(file, store::databasePassword(file.parent_path()));
+        return store::Database::open(file, store::databasePassword(file.parent_path()),
+                                     store::OpenMode::ReadOnly);
     } catch (const store::StoreError& error) {
         throw InputError(error.what());
     }
