@@ -11,6 +11,7 @@
 
 #include "FirstPaint.h"
 #include "frontend/Session.h"
+#include "app/Startup.h"
 #include "frontend/frmEnter.h"
 #include "match/engine/Rng.h"
 #include "store/Database.h"
@@ -80,29 +81,19 @@ int bareChild(int argc, char** argv) {
     return painted.watch(window);
 }
 
-// The game's own start-up, step for step as its main() does it.
+// The game's own start-up, as its main() does it.
 int menuChild(int argc, char** argv, const char* folder) {
     mark("main");
     QApplication app(argc, argv);
     mark("application");
-    QApplication::setApplicationName(QStringLiteral("Slamvale"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Slamvale"));
-    ui::applyArenaTheme(app);
-    mark("theme");
-    const ui::BuiltinPicture icon(QStringLiteral("icon"));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(QIcon(icon.render(QSize(128, 128))));
-    mark("icon");
 
     ui::QtDialogs dialogs;
     Session session(QString::fromLocal8Bit(folder), dialogs);
     session.endProgram = [] { QCoreApplication::exit(2); };
     SeededRng rng(freshSeed());
     session.rng = &rng;
-    // The screens the menu opens are not registered: registering only files
-    // their factories away, and it keeps this program apart from every screen.
 
-    frmEnter* menu = showMainMenu(session, nullptr);
+    frmEnter* menu = startGame(app, session);
     if (menu == nullptr)
         return 2;
     mark("shown");

@@ -3,8 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "ui/SdlMixer.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -32,10 +31,10 @@ void channelFinishedHook(int channel) {
 }
 
 bool openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (sdl::api()->InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl::api()->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        sdl::api()->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
@@ -48,21 +47,25 @@ bool AudioSystem::ensureOpen() {
         return true;
     if (g_failed)
         return false;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!sdl::api()) {
+        g_failed = true; // no SDL on this machine: the game plays silently
+        return false;
+    }
+    sdl::api()->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     bool ok = openDevice();
     if (!ok) {
         // No sound card (or no permission to it): keep the game's timing and
         // signals intact with the silent driver.
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sdl::api()->setenv("SDL_AUDIODRIVER", "dummy", 1);
         ok = openDevice();
     }
     if (!ok) {
         g_failed = true;
         return false;
     }
-    Mix_Init(MIX_INIT_MP3);
-    Mix_AllocateChannels(32);
-    Mix_ChannelFinished(channelFinishedHook);
+    sdl::api()->Init(MIX_INIT_MP3);
+    sdl::api()->AllocateChannels(32);
+    sdl::api()->ChannelFinished(channelFinishedHook);
     g_open = true;
     return true;
 }
@@ -70,18 +73,18 @@ bool AudioSystem::ensureOpen() {
 bool AudioSystem::isOpen() { return g_open; }
 
 QString AudioSystem::driverName() {
-    const char* name = g_open ? SDL_GetCurrentAudioDriver() : nullptr;
+    const char* name = g_open ? sdl::api()->GetCurrentAudioDriver() : nullptr;
     return name ? QString::fromUtf8(name) : QString();
 }
 
 void AudioSystem::shutdown() {
     if (!g_open)
         return;
-    Mix_HaltChannel(-1);
-    Mix_ChannelFinished(nullptr);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl::api()->HaltChannel(-1);
+    sdl::api()->ChannelFinished(nullptr);
+    sdl::api()->CloseAudio();
+    sdl::api()->Quit();
+    sdl::api()->QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
 
@@ -94,8 +97,8 @@ int AudioSystem::acquireChannel(AudioPlayer* player) {
         }
     }
     const int channel = static_cast<int>(g_channels.size());
-    if (channel >= Mix_AllocateChannels(-1))
-        Mix_AllocateChannels(channel + 16);
+    if (channel >= sdl::api()->AllocateChannels(-1))
+        sdl::api()->AllocateChannels(channel + 16);
     g_channels.emplace_back(player);
     return channel;
 }
@@ -122,7 +125,8 @@ bool AudioPlayer::open(const QString& filePath) {
     file_ = filePath;
     if (channel_ < 0 || filePath.isEmpty() || !AudioSystem::isOpen())
         return false;
-    chunk_ = Mix_LoadWAV(filePath.toLocal8Bit().constData());
+    chunk_ = sdl::api()->LoadWAV_RW(
+        sdl::api()->RWFromFile(filePath.toLocal8Bit().constData(), "rb"), 1);
     return chunk_ != nullptr;
 }
 
@@ -131,8 +135,8 @@ void AudioPlayer::play() {
         return;
     // Cutting off the old sound reports it finished; playing_ stays true, so
     // the stale report finds the channel busy again and is dropped.
-    Mix_HaltChannel(channel_);
-    playing_ = Mix_PlayChannel(channel_, chunk_, 0) >= 0;
+    sdl::api()->HaltChannel(channel_);
+    playing_ = sdl::api()->PlayChannelTimed(channel_, chunk_, 0, -1) >= 0;
 }
 
 void AudioPlayer::play(const QString& filePath) {
@@ -143,24 +147,24 @@ void AudioPlayer::play(const QString& filePath) {
 void AudioPlayer::stop() {
     playing_ = false;
     if (channel_ >= 0 && AudioSystem::isOpen())
-        Mix_HaltChannel(channel_);
+        sdl::api()->HaltChannel(channel_);
 }
 
 void AudioPlayer::close() {
     stop();
     if (chunk_) {
-        Mix_FreeChunk(chunk_);
+        sdl::api()->FreeChunk(chunk_);
         chunk_ = nullptr;
     }
     file_.clear();
 }
 
 bool AudioPlayer::isPlaying() const {
-    return playing_ && channel_ >= 0 && AudioSystem::isOpen() && Mix_Playing(channel_) != 0;
+    return playing_ && channel_ >= 0 && AudioSystem::isOpen() && sdl::api()->Playing(channel_) != 0;
 }
 
 void AudioPlayer::onChannelFinished() {
-    if (!playing_ || !AudioSystem::isOpen() || Mix_Playing(channel_) != 0)
+    if (!playing_ || !AudioSystem::isOpen() || sdl::api()->Playing(channel_) != 0)
         return;
     playing_ = false;
     emit finished();

@@ -1,9 +1,11 @@
 #include "ui/Pictures.h"
 
 #include <QDir>
+#include <QResource>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace slamvale::ui {
@@ -41,6 +43,36 @@ LoadedPicture loadMediaPicture(const QString& programDir, const QString& folder,
     return result;
 }
 
+namespace {
+
+// The build-time drawing of `name` at exactly `pixels`, or a null image.
+QImage rasterFor(const QString& name, QSize pixels) {
+    const QResource resource(QStringLiteral(":/raster/%1-%2x%3.raw")
+                                 .arg(name).arg(pixels.width()).arg(pixels.height()));
+    if (!resource.isValid())
+        return {};
+    const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+                                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                          qsizetype(resource.size()))
+                                : resource.uncompressedData();
+    constexpr qsizetype header = 16;
+    const auto le32 = [&data](qsizetype at) {
+        const auto* b = reinterpret_cast<const uchar*>(data.constData() + at);
+        return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    };
+    if (data.size() < header || !data.startsWith(QByteArrayView("SVRAW1\0\0", 8)) ||
+        int(le32(8)) != pixels.width() || int(le32(12)) != pixels.height() ||
+        data.size() != header + qsizetype(pixels.width()) * pixels.height() * 4)
+        return {};
+    const QImage image(reinterpret_cast<const uchar*>(data.constData() + header), pixels.width(),
+                       pixels.height(), pixels.width() * 4, QImage::Format_ARGB32_Premultiplied);
+    // Uncompressed resources live as long as the program and can be shown as
+    // they are; decompressed bytes die with `data`, so those are copied.
+    return resource.compressionAlgorithm() == QResource::NoCompression ? image : image.copy();
+}
+
+} // namespace
+
 BuiltinPicture::BuiltinPicture(const QString& name)
     : name_(name),
       renderer_(std::make_shared<QSvgRenderer>(QStringLiteral(":/images/") + name +
@@ -59,6 +91,34 @@ QPixmap BuiltinPicture::render(QSize size) const {
     return pixmap;
 }
 
+QPixmap BuiltinPicture::cached(QSize size, qreal ratio) const {
+    if (!renderer_ || size.isEmpty())
+        return {};
+    const QSize pixels = size * ratio;
+    const QString key = QStringLiteral("slamvale:%1:%2x%3").arg(name_).arg(pixels.width()).arg(pixels.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    // Drawn at build time for the sizes the screens use.
+    QImage raster = rasterFor(name_, pixels);
+    if (!raster.isNull()) {
+        pixmap = QPixmap::fromImage(std::move(raster));
+        pixmap.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+    pixmap = QPixmap(pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer_->render(&painter);
+    }
+    pixmap.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 QSize BuiltinPicture::naturalSize() const {
     return renderer_ ? renderer_->defaultSize() : QSize();
 }
@@ -70,12 +130,14 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 void PictureBox::setPixmap(const QPixmap& pixmap, const QString& key) {
     pixmap_ = pixmap;
     svg_.reset();
+    builtin_ = BuiltinPicture();
     key_ = key;
     update();
 }
 
 void PictureBox::setBuiltin(const BuiltinPicture& picture) {
     pixmap_ = QPixmap();
+    builtin_ = picture;
     svg_ = picture.renderer();
     key_ = QStringLiteral("builtin:") + picture.name();
     update();
@@ -84,6 +146,7 @@ void PictureBox::setBuiltin(const BuiltinPicture& picture) {
 void PictureBox::copyFrom(const PictureBox& other) {
     pixmap_ = other.pixmap_;
     svg_ = other.svg_;
+    builtin_ = other.builtin_;
     key_ = other.key_;
     update();
 }
@@ -91,6 +154,7 @@ void PictureBox::copyFrom(const PictureBox& other) {
 void PictureBox::clearPicture() {
     pixmap_ = QPixmap();
     svg_.reset();
+    builtin_ = BuiltinPicture();
     key_.clear();
     update();
 }
@@ -127,7 +191,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (svg_)
-        svg_->render(&painter, QRectF(rect()));
+        painter.drawPixmap(rect(), builtin_.cached(size(), devicePixelRatioF()));
     else if (!pixmap_.isNull())
         painter.drawPixmap(rect(), pixmap_);
 }

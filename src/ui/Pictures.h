@@ -47,6 +47,9 @@ public:
     bool isNull() const { return !renderer_; }
     const QString& name() const { return name_; }
     QPixmap render(QSize size) const;
+    // The drawing at `size` (in device pixels for `ratio`), drawn once and
+    // then kept: drawing a detailed SVG on every repaint is slow.
+    QPixmap cached(QSize size, qreal ratio = 1.0) const;
     QSize naturalSize() const;
     std::shared_ptr<QSvgRenderer> renderer() const { return renderer_; }
 
@@ -83,6 +86,7 @@ protected:
 
 private:
     QPixmap pixmap_;
+    BuiltinPicture builtin_;
     std::shared_ptr<QSvgRenderer> svg_;
     QString key_;
 };

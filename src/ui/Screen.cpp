@@ -45,8 +45,8 @@ void Screen::centre() {
 
 void Screen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (auto renderer = background_.renderer())
-        renderer->render(&painter, QRectF(rect()));
+    if (!background_.isNull())
+        painter.drawPixmap(rect(), background_.cached(size(), devicePixelRatioF()));
     else
         painter.fillRect(rect(), QColor(0x17, 0x18, 0x1c));
 }

@@ -1,0 +1,50 @@
+// Build-time helper: draws a built-in SVG at one size into raw pixels, so the
+// game can show its large pictures (backgrounds, banners) without drawing or
+// decoding anything while a screen opens.
+// Usage: slamvale-rasterize <in.svg> <out.raw> <width> <height>
+// The file: "SVRAW1\0\0", width and height as 32-bit little-endian numbers,
+// then the rows of premultiplied ARGB32 pixels in the machine's byte order.
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: slamvale-rasterize <in.svg> <out.png> <width> <height>\n");
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    QSvgRenderer renderer{QString::fromLocal8Bit(argv[1])};
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "slamvale-rasterize: %s is not a picture it can draw\n", argv[1]);
+        return 1;
+    }
+    QImage image(QString::fromLatin1(argv[3]).toInt(), QString::fromLatin1(argv[4]).toInt(),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+    }
+    QFile out(QString::fromLocal8Bit(argv[2]));
+    const auto le32 = [](quint32 v) {
+        const char bytes[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
+                               char(v >> 24)};
+        return QByteArray(bytes, 4);
+    };
+    QByteArray data("SVRAW1\0\0", 8);
+    data += le32(quint32(image.width())) + le32(quint32(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        data.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size()) {
+        std::fprintf(stderr, "slamvale-rasterize: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
