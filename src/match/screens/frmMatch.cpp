@@ -88,6 +88,8 @@ frmMatch::frmMatch(Session& session, Rng& rng)
 
     mmcAudio = new ui::AudioPlayer(this);
     mmcAudio->setObjectName(QStringLiteral("mmcAudio"));
+    // The player steps the match from the keyboard with Space.
+    cmdContinue->setFocus();
 }
 
 frmMatch::~frmMatch() = default;

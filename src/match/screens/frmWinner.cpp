@@ -72,6 +72,7 @@ frmWinner::frmWinner(Session& session, frmMatch& match)
 
     mmcAudio = new ui::AudioPlayer(this);
     mmcAudio->setObjectName(QStringLiteral("mmcAudio"));
+    cmdBack->setFocus();
 
     // The designed (tag team) layout.
     const int w = width();

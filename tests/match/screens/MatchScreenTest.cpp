@@ -334,6 +334,15 @@ TEST_F(MatchScreenTest, TagLayoutShowsThePartnerColumns) {
     EXPECT_FALSE(singles->lblPartner[0]->isVisible());
 }
 
+TEST_F(MatchScreenTest, SpaceStepsTheMatchFromTheKeyboard) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->focusWidget(), match->cmdContinue);
+    const std::size_t before = match->commentary().size();
+    QTest::keyClick(match->cmdContinue, Qt::Key_Space);
+    EXPECT_GT(match->commentary().size(), before);
+}
+
 TEST_F(MatchScreenTest, KeysOnTheMatchControlsReachTheCheatHandler) {
     frmMatch* match = start(false);
     ASSERT_NE(match, nullptr);
