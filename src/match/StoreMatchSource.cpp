@@ -4,8 +4,6 @@
 
 namespace slamvale {
 
-namespace {
-
 WrestlerData toWrestlerData(const store::WrestlerRow& row) {
     WrestlerData w;
     w.ID = row.ID;
@@ -28,8 +26,6 @@ WrestlerData toWrestlerData(const store::WrestlerRow& row) {
     w.FinisherSub = row.FinisherSub;
     return w;
 }
-
-} // namespace
 
 std::optional<WrestlerData> StoreMatchSource::wrestler(std::int16_t id) {
     const auto row = store::findWrestler(db_, id);

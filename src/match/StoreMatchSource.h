@@ -6,7 +6,11 @@ namespace slamvale {
 
 namespace store {
 class Database;
+struct WrestlerRow;
 }
+
+// A wrestler's row as the match loading takes it.
+WrestlerData toWrestlerData(const store::WrestlerRow& row);
 
 // Hands the match loading the rows of the store, one query per row.
 class StoreMatchSource final : public MatchSource {

@@ -1,5 +1,6 @@
 #include "sim/RosterLoader.h"
 
+#include "match/StoreMatchSource.h"
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Settings.h"
@@ -8,29 +9,6 @@
 namespace slamvale::sim {
 
 namespace {
-
-WrestlerData toMatchRow(const store::WrestlerRow& row) {
-    WrestlerData data;
-    data.ID = row.ID;
-    data.WrestlerName = row.WrestlerName;
-    data.HP = row.HP;
-    data.Style = row.Style;
-    data.Picture = row.Picture;
-    data.Music = row.Music;
-    for (std::size_t i = 0; i < data.MoveName.size(); ++i) {
-        data.MoveName[i] = row.MoveName[i];
-        data.MoveDamage[i] = row.MoveDamage[i];
-        data.MoveSubDamage[i] = row.MoveSubDamage[i];
-        data.MovePin[i] = row.MovePin[i];
-        data.MoveSub[i] = row.MoveSub[i];
-    }
-    data.FinisherName = row.FinisherName;
-    data.FinisherDamage = row.FinisherDamage;
-    data.FinisherSubDamage = row.FinisherSubDamage;
-    data.FinisherPin = row.FinisherPin;
-    data.FinisherSub = row.FinisherSub;
-    return data;
-}
 
 std::string inQuotes(std::string_view name) {
     return "'" + std::string(name) + "'";
@@ -60,7 +38,7 @@ void loadWrestlers(store::Database& db, const SimOptions& options, MatchPlan& pl
                                  " is named twice; a wrestler takes one slot only");
         plan.setup.MatchWrestlerId[slot] = row->ID;
         plan.slotNames.push_back(row->WrestlerName);
-        plan.source.addWrestler(toMatchRow(*row));
+        plan.source.addWrestler(toWrestlerData(*row));
     }
 }
 
