@@ -10,8 +10,8 @@
 // monotonic clock at their first paint and quit.
 
 #include "FirstPaint.h"
-#include "frontend/Session.h"
 #include "app/Startup.h"
+#include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "match/engine/Rng.h"
 #include "store/Database.h"

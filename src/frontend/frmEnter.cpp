@@ -20,7 +20,9 @@ constexpr int kButtonHeight = 30;
 constexpr int kGap = 6;
 constexpr int kWideGap = 20;
 
-std::filesystem::path toPath(const QString& dir) { return std::filesystem::path(dir.toStdString()); }
+std::filesystem::path toPath(const QString& dir) {
+    return std::filesystem::path(dir.toStdString());
+}
 } // namespace
 
 frmEnter::frmEnter(Session& session)
@@ -34,7 +36,8 @@ frmEnter::frmEnter(Session& session)
     cmdHistory = addButton(QStringLiteral("cmdHistory"), QStringLiteral("Title Histories"));
     cmdRecords = addButton(QStringLiteral("cmdRecords"), QStringLiteral("Match Records"));
     cmdLogs = addButton(QStringLiteral("cmdLogs"), QStringLiteral("Match Logs"));
-    cmdWrestlerEdit = addButton(QStringLiteral("cmdWrestlerEdit"), QStringLiteral("Wrestler Editor"));
+    cmdWrestlerEdit =
+        addButton(QStringLiteral("cmdWrestlerEdit"), QStringLiteral("Wrestler Editor"));
     cmdBeltEdit = addButton(QStringLiteral("cmdBeltEdit"), QStringLiteral("Belt Editor"));
     cmdAnnouncers = addButton(QStringLiteral("cmdAnnouncers"), QStringLiteral("Announcer Editor"));
     cmdBack = addButton(QStringLiteral("cmdBack"), QStringLiteral("Exit Game"));
@@ -43,9 +46,9 @@ frmEnter::frmEnter(Session& session)
     // reports and before the exit.
     auto* column = new QVBoxLayout;
     column->setSpacing(kGap);
-    const std::array<QPushButton*, 9> order = {cmdMatch[0],      cmdMatch[1],  cmdHistory,
-                                               cmdRecords,       cmdLogs,      cmdWrestlerEdit,
-                                               cmdBeltEdit,      cmdAnnouncers, cmdBack};
+    const std::array<QPushButton*, 9> order = {cmdMatch[0], cmdMatch[1],   cmdHistory,
+                                               cmdRecords,  cmdLogs,       cmdWrestlerEdit,
+                                               cmdBeltEdit, cmdAnnouncers, cmdBack};
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i == 2 || i == 5 || i == 8)
             column->addSpacing(kWideGap - kGap);
@@ -95,15 +98,17 @@ bool frmEnter::Form_Load() {
 
     std::error_code ec;
     if (!std::filesystem::exists(dataFile, ec)) {
-        session_.dialogs().notice(this, QString::fromUtf8(store::kMissingDatabaseMessage.data(),
-                                                    qsizetype(store::kMissingDatabaseMessage.size())));
+        session_.dialogs().notice(
+            this, QString::fromUtf8(store::kMissingDatabaseMessage.data(),
+                                    qsizetype(store::kMissingDatabaseMessage.size())));
         session_.requestEnd();
         return false;
     }
 
     if (!session_.DbConnection) {
         try {
-            session_.DbConnection = store::openStore(programDir, store::databasePassword(programDir));
+            session_.DbConnection =
+                store::openStore(programDir, store::databasePassword(programDir));
         } catch (const store::StoreError& error) {
             session_.dialogs().notice(this, QString::fromStdString(error.what()));
             session_.requestEnd();

@@ -43,7 +43,8 @@ frmRules::frmRules(Session& session)
                     QStringLiteral("Once a wrestler's HP reaches zero, the match will end."),
                     rules.AllowKnockOut, this);
 
-    auto* label1 = new QLabel(QStringLiteral("The match rules revert when you exit the game."), this);
+    auto* label1 =
+        new QLabel(QStringLiteral("The match rules revert when you exit the game."), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setStyleSheet(QStringLiteral("font-size: 8pt; color: #c9ccd3;"));
 
@@ -68,8 +69,8 @@ frmRules::frmRules(Session& session)
 
 void frmRules::cmdSet_Click() {
     if (!chkPin->isChecked() && !chkSubmission->isChecked() && !chkKO->isChecked()) {
-        session_.dialogs().notice(this,
-                                  QStringLiteral("You must choose at least one victory condition."));
+        session_.dialogs().notice(
+            this, QStringLiteral("You must choose at least one victory condition."));
         return;
     }
     VictoryRules& rules = session_.rules;

@@ -7,7 +7,7 @@ namespace slamvale {
 namespace store {
 class Database;
 struct WrestlerRow;
-}
+} // namespace store
 
 // A wrestler's row as the match loading takes it.
 WrestlerData toWrestlerData(const store::WrestlerRow& row);

@@ -70,7 +70,9 @@ bool AudioSystem::ensureOpen() {
     return true;
 }
 
-bool AudioSystem::isOpen() { return g_open; }
+bool AudioSystem::isOpen() {
+    return g_open;
+}
 
 QString AudioSystem::driverName() {
     const char* name = g_open ? sdl::api()->GetCurrentAudioDriver() : nullptr;
@@ -125,8 +127,8 @@ bool AudioPlayer::open(const QString& filePath) {
     file_ = filePath;
     if (channel_ < 0 || filePath.isEmpty() || !AudioSystem::isOpen())
         return false;
-    chunk_ = sdl::api()->LoadWAV_RW(
-        sdl::api()->RWFromFile(filePath.toLocal8Bit().constData(), "rb"), 1);
+    chunk_ =
+        sdl::api()->LoadWAV_RW(sdl::api()->RWFromFile(filePath.toLocal8Bit().constData(), "rb"), 1);
     return chunk_ != nullptr;
 }
 

@@ -16,8 +16,9 @@ double numericValue(const QString& text) {
 
     qsizetype i = 0;
     const qsizetype n = compact.size();
-    auto isDigit = [&](qsizetype k) { return k < n && compact[k] >= QLatin1Char('0') &&
-                                             compact[k] <= QLatin1Char('9'); };
+    auto isDigit = [&](qsizetype k) {
+        return k < n && compact[k] >= QLatin1Char('0') && compact[k] <= QLatin1Char('9');
+    };
     QString number;
     if (i < n && (compact[i] == QLatin1Char('+') || compact[i] == QLatin1Char('-')))
         number += compact[i++];
@@ -65,11 +66,17 @@ NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) {
     setText(QStringLiteral("0"));
 }
 
-int NumericBox::value() const { return wholeValue(text(), minimum_, maximum_); }
+int NumericBox::value() const {
+    return wholeValue(text(), minimum_, maximum_);
+}
 
-void NumericBox::setValue(int value) { setText(QString::number(value)); }
+void NumericBox::setValue(int value) {
+    setText(QString::number(value));
+}
 
-void NumericBox::normalise() { setValue(value()); }
+void NumericBox::normalise() {
+    setValue(value());
+}
 
 void NumericBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);

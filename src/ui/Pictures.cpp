@@ -1,11 +1,11 @@
 #include "ui/Pictures.h"
 
 #include <QDir>
-#include <QResource>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
 
 namespace slamvale::ui {
@@ -47,14 +47,15 @@ namespace {
 
 // The build-time drawing of `name` at exactly `pixels`, or a null image.
 QImage rasterFor(const QString& name, QSize pixels) {
-    const QResource resource(QStringLiteral(":/raster/%1-%2x%3.raw")
-                                 .arg(name).arg(pixels.width()).arg(pixels.height()));
+    const QResource resource(
+        QStringLiteral(":/raster/%1-%2x%3.raw").arg(name).arg(pixels.width()).arg(pixels.height()));
     if (!resource.isValid())
         return {};
-    const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
-                                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
-                                                          qsizetype(resource.size()))
-                                : resource.uncompressedData();
+    const QByteArray data =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                      qsizetype(resource.size()))
+            : resource.uncompressedData();
     constexpr qsizetype header = 16;
     const auto le32 = [&data](qsizetype at) {
         const auto* b = reinterpret_cast<const uchar*>(data.constData() + at);
@@ -74,9 +75,8 @@ QImage rasterFor(const QString& name, QSize pixels) {
 } // namespace
 
 BuiltinPicture::BuiltinPicture(const QString& name)
-    : name_(name),
-      renderer_(std::make_shared<QSvgRenderer>(QStringLiteral(":/images/") + name +
-                                               QStringLiteral(".svg"))) {
+    : name_(name), renderer_(std::make_shared<QSvgRenderer>(QStringLiteral(":/images/") + name +
+                                                            QStringLiteral(".svg"))) {
     if (!renderer_->isValid())
         renderer_.reset();
 }
@@ -95,7 +95,8 @@ QPixmap BuiltinPicture::cached(QSize size, qreal ratio) const {
     if (!renderer_ || size.isEmpty())
         return {};
     const QSize pixels = size * ratio;
-    const QString key = QStringLiteral("slamvale:%1:%2x%3").arg(name_).arg(pixels.width()).arg(pixels.height());
+    const QString key =
+        QStringLiteral("slamvale:%1:%2x%3").arg(name_).arg(pixels.width()).arg(pixels.height());
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPalette>
-#include <QStyleFactory>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QSvgRenderer>
 
 namespace slamvale::ui {

@@ -9,7 +9,9 @@ class QApplication;
 namespace slamvale::ui {
 
 // Window sizes are designed in twips: 15 to a pixel at 96 DPI.
-constexpr int twips(int value) { return (value + 7) / 15; }
+constexpr int twips(int value) {
+    return (value + 7) / 15;
+}
 
 // A fixed-size, centred game window with a background picture. Every
 // full-size screen and every subordinate window derives from it.

@@ -6,8 +6,7 @@ namespace slamvale::ui::sdl {
 
 namespace {
 
-template <typename Fn>
-bool bind(void* library, const char* name, Fn& fn) {
+template <typename Fn> bool bind(void* library, const char* name, Fn& fn) {
     fn = reinterpret_cast<Fn>(dlsym(library, name));
     return fn != nullptr;
 }

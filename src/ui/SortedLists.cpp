@@ -11,8 +11,7 @@ bool caseInsensitiveLess(const QString& a, const QString& b) {
 namespace {
 // The row before which `name` belongs: after every entry that does not sort
 // after it, so equal names keep their order of adding.
-template <typename TextAt>
-int insertionRow(int count, const QString& name, TextAt textAt) {
+template <typename TextAt> int insertionRow(int count, const QString& name, TextAt textAt) {
     int low = 0;
     int high = count;
     while (low < high) {

@@ -152,13 +152,13 @@ TEST_F(MainMenuTest, UnopenableDatabasesAreReportedAndLeftUnchanged) {
 TEST_F(MainMenuTest, NineButtonsInOrderAndOnlyBuiltScreensEnabled) {
     session_.screens[ScreenId::Records] = [](Session&) { return nullptr; };
     auto menu = loadMenu();
-    const QStringList captions = {"Singles Match",   "Tag Team Match", "Title Histories",
-                                  "Match Records",   "Match Logs",     "Wrestler Editor",
-                                  "Belt Editor",     "Announcer Editor", "Exit Game"};
+    const QStringList captions = {"Singles Match", "Tag Team Match",   "Title Histories",
+                                  "Match Records", "Match Logs",       "Wrestler Editor",
+                                  "Belt Editor",   "Announcer Editor", "Exit Game"};
     const QList<QPushButton*> buttons = {
-        menu->cmdMatch[0],      menu->cmdMatch[1],  menu->cmdHistory,
-        menu->cmdRecords,       menu->cmdLogs,      menu->cmdWrestlerEdit,
-        menu->cmdBeltEdit,      menu->cmdAnnouncers, menu->cmdBack};
+        menu->cmdMatch[0], menu->cmdMatch[1],   menu->cmdHistory,
+        menu->cmdRecords,  menu->cmdLogs,       menu->cmdWrestlerEdit,
+        menu->cmdBeltEdit, menu->cmdAnnouncers, menu->cmdBack};
     menu->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
     int lastY = -1;

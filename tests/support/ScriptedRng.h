@@ -28,8 +28,8 @@ public:
 
     double next() override {
         if (pos_ >= draws_.size())
-            throw std::runtime_error("ScriptedRng: script exhausted after " +
-                                     std::to_string(pos_) + " draws");
+            throw std::runtime_error("ScriptedRng: script exhausted after " + std::to_string(pos_) +
+                                     " draws");
         return draws_[pos_++];
     }
 

@@ -14,10 +14,22 @@ namespace {
 // Every picture a screen asks for by name must be in the program and draw.
 TEST(BuiltinArtwork, EveryBuiltInPictureLoadsAndDrawsSomething) {
     const char* const names[] = {
-        "background",     "background-menu", "background-rules", "banner-singles",
-        "banner-tag",     "blank-wrestler",  "blank-belt",       "blank-announcer",
-        "count1",         "count2",          "count3",           "hold",
-        "tapout",         "control",         "shift",            "vexorin",
+        "background",
+        "background-menu",
+        "background-rules",
+        "banner-singles",
+        "banner-tag",
+        "blank-wrestler",
+        "blank-belt",
+        "blank-announcer",
+        "count1",
+        "count2",
+        "count3",
+        "hold",
+        "tapout",
+        "control",
+        "shift",
+        "vexorin",
         "icon",
     };
     for (const char* name : names) {

@@ -16,10 +16,9 @@ TEST(NumericBox, NumericValueOfTexts) {
         const char* text;
         double value;
     } cases[] = {
-        {"7", 7},      {"3x", 3},        {"x", 0},        {"", 0},         {"-4", -4},
-        {" 1 2 ", 12}, {"+5", 5},        {"2.5kg", 2.5},  {".5", 0.5},     {"1e2", 100},
-        {"1E+1x", 10}, {"4e", 4},        {"-", 0},        {"abc", 0},      {"\t9", 9},
-        {"1.2.3", 1.2}, {"1d2", 100},    {"0x10", 0},
+        {"7", 7},  {"3x", 3},      {"x", 0},    {"", 0},        {"-4", -4},    {" 1 2 ", 12},
+        {"+5", 5}, {"2.5kg", 2.5}, {".5", 0.5}, {"1e2", 100},   {"1E+1x", 10}, {"4e", 4},
+        {"-", 0},  {"abc", 0},     {"\t9", 9},  {"1.2.3", 1.2}, {"1d2", 100},  {"0x10", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(numericValue(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -30,9 +29,9 @@ TEST(NumericBox, WholeValueRoundsHalfToEvenAndHoldsTheLimits) {
         const char* text;
         int minimum, maximum, value;
     } cases[] = {
-        {"2.5", 0, 60, 2},   {"3.5", 0, 60, 4},   {"61", 0, 60, 60}, {"99999", 0, 60, 60},
-        {"-3", 0, 60, 0},    {"-3", -10, 60, -3}, {"abc", 0, 5, 0},  {"1e9", 0, 15, 15},
-        {"5", 0, 5, 5},      {"6", 0, 5, 5},
+        {"2.5", 0, 60, 2}, {"3.5", 0, 60, 4},   {"61", 0, 60, 60}, {"99999", 0, 60, 60},
+        {"-3", 0, 60, 0},  {"-3", -10, 60, -3}, {"abc", 0, 5, 0},  {"1e9", 0, 15, 15},
+        {"5", 0, 5, 5},    {"6", 0, 5, 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wholeValue(QString::fromUtf8(c.text), c.minimum, c.maximum), c.value)

@@ -48,8 +48,10 @@ TEST_F(PicturesTest, BlankPictureStandsInForMissingFilesAndFolders) {
     const struct {
         const char* folder;
         const char* file;
-    } missing[] = {{"wrestlers", "nobody.jpg"}, {"announcers", "ace.jpg"},
-                   {"wrestlers", ""},           {"wrestlers", "../wrestlers/ace.jpg"}};
+    } missing[] = {{"wrestlers", "nobody.jpg"},
+                   {"announcers", "ace.jpg"},
+                   {"wrestlers", ""},
+                   {"wrestlers", "../wrestlers/ace.jpg"}};
     for (const auto& m : missing) {
         PictureBox box;
         ASSERT_EQ(box.loadOr(program_, kWrestlersFolder, "ace.jpg", blank), PictureStatus::Loaded);
@@ -63,9 +65,9 @@ TEST_F(PicturesTest, AnUnreadableFileLeavesThePictureAsItWas) {
     PictureBox box;
     ASSERT_EQ(box.loadOr(program_, kWrestlersFolder, "ace.jpg", BuiltinPicture("blank-wrestler")),
               PictureStatus::Loaded);
-    EXPECT_EQ(box.loadOr(program_, kWrestlersFolder, "broken.jpg",
-                         BuiltinPicture("blank-wrestler")),
-              PictureStatus::Failed);
+    EXPECT_EQ(
+        box.loadOr(program_, kWrestlersFolder, "broken.jpg", BuiltinPicture("blank-wrestler")),
+        PictureStatus::Failed);
     EXPECT_EQ(box.key(), "file:wrestlers/ace.jpg");
 }
 

@@ -3,12 +3,12 @@
 #include "commentary/Commentary.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
+#include "match/MatchRecorder.h"
+#include "match/StoreMatchSource.h"
 #include "match/engine/MatchCaption.h"
 #include "match/engine/MatchLoading.h"
 #include "match/engine/MatchResult.h"
 #include "match/engine/TurnLoop.h"
-#include "match/MatchRecorder.h"
-#include "match/StoreMatchSource.h"
 #include "match/screens/frmWinner.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
@@ -32,9 +32,13 @@ constexpr int kPartnerPicture = 80; // 1200 twips
 constexpr int kNameTop = 58;
 constexpr int kPictureTop = 82;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-std::string todayIso() { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }
+std::string todayIso() {
+    return QDate::currentDate().toString(Qt::ISODate).toStdString();
+}
 
 // Side 1 mirrors side 0 across the middle of the screen.
 QRect mirrored(int side, QRect r) {
@@ -95,7 +99,8 @@ frmMatch::frmMatch(Session& session, Rng& rng)
 frmMatch::~frmMatch() = default;
 
 void frmMatch::buildSide(int side) {
-    lblWrestlerName[side] = makeLabel(this, QStringLiteral("lblWrestlerName%1").arg(side), {}, kName);
+    lblWrestlerName[side] =
+        makeLabel(this, QStringLiteral("lblWrestlerName%1").arg(side), {}, kName);
     imgWrestler[side] = new ui::PictureBox(this);
     imgWrestler[side]->setObjectName(QStringLiteral("imgWrestler%1").arg(side));
 
@@ -104,7 +109,8 @@ void frmMatch::buildSide(int side) {
     };
     auto* hpHeading = heading(QStringLiteral("lblHPHeading"), QStringLiteral("HP"));
     auto* bdHeading = heading(QStringLiteral("lblBDHeading"), QStringLiteral("BD"));
-    auto* styleHeading = heading(QStringLiteral("lblStyleHeading"), QStringLiteral("Wrestling Style"));
+    auto* styleHeading =
+        heading(QStringLiteral("lblStyleHeading"), QStringLiteral("Wrestling Style"));
     auto* movesHeading = heading(QStringLiteral("lblMovesHeading"), QStringLiteral("Basic Moves"));
 
     lblHP[side] = makeLabel(this, QStringLiteral("lblHP%1").arg(side), {}, kValue);
@@ -156,23 +162,27 @@ void frmMatch::buildPartner(int side) {
     lblBD[slot]->setToolTip(QStringLiteral("Body Damage taken thus far."));
 
     lblPartner[side]->setGeometry(mirrored(side, QRect(4, kNameTop + 2, 90, 18)));
-    imgWrestler[slot]->setGeometry(mirrored(side, QRect(9, kPictureTop, kPartnerPicture, kPartnerPicture)));
+    imgWrestler[slot]->setGeometry(
+        mirrored(side, QRect(9, kPictureTop, kPartnerPicture, kPartnerPicture)));
     lblPartner[2 + side]->setGeometry(mirrored(side, QRect(4, 168, 45, 16)));
     lblPartner[4 + side]->setGeometry(mirrored(side, QRect(49, 168, 45, 16)));
     lblHP[slot]->setGeometry(mirrored(side, QRect(4, 184, 45, 20)));
     lblBD[slot]->setGeometry(mirrored(side, QRect(49, 184, 45, 20)));
-    for (QWidget* w : {static_cast<QWidget*>(lblPartner[side]), static_cast<QWidget*>(lblPartner[2 + side]),
-                       static_cast<QWidget*>(lblPartner[4 + side]), static_cast<QWidget*>(imgWrestler[slot]),
-                       static_cast<QWidget*>(lblHP[slot]), static_cast<QWidget*>(lblBD[slot])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblPartner[side]), static_cast<QWidget*>(lblPartner[2 + side]),
+          static_cast<QWidget*>(lblPartner[4 + side]), static_cast<QWidget*>(imgWrestler[slot]),
+          static_cast<QWidget*>(lblHP[slot]), static_cast<QWidget*>(lblBD[slot])})
         w->hide();
 }
 
 void frmMatch::buildMiddle() {
-    auto* matchType = makeLabel(this, QStringLiteral("lblMatchTypeHeading"), QStringLiteral("Match Type"), kHeading);
+    auto* matchType = makeLabel(this, QStringLiteral("lblMatchTypeHeading"),
+                                QStringLiteral("Match Type"), kHeading);
     matchType->setGeometry(300, 62, 194, 16);
     lblMatchRules = makeLabel(this, QStringLiteral("lblMatchRules"), {}, kValue);
     lblMatchRules->setGeometry(300, 78, 194, 20);
-    auto* elapsed = makeLabel(this, QStringLiteral("lblTimeHeading"), QStringLiteral("Time Elapsed"), kHeading);
+    auto* elapsed =
+        makeLabel(this, QStringLiteral("lblTimeHeading"), QStringLiteral("Time Elapsed"), kHeading);
     elapsed->setGeometry(300, 102, 194, 16);
     lblTime = makeLabel(this, QStringLiteral("lblTime"), QStringLiteral("0:00"),
                         "color: #ffffff; font-size: 15pt; font-weight: bold;");
@@ -228,23 +238,28 @@ void frmMatch::Match_Layout() {
     const bool tag = state_.Setup.isTag();
     setWindowTitle(tag ? QStringLiteral("Slamvale: Tag Team Match")
                        : QStringLiteral("Slamvale: Singles Match"));
-    imgBanner->setBuiltin(ui::BuiltinPicture(tag ? QStringLiteral("banner-tag")
-                                                 : QStringLiteral("banner-singles")));
+    imgBanner->setBuiltin(
+        ui::BuiltinPicture(tag ? QStringLiteral("banner-tag") : QStringLiteral("banner-singles")));
     for (int side = 0; side < 2; ++side) {
-        for (QWidget* w : {static_cast<QWidget*>(lblPartner[side]), static_cast<QWidget*>(lblPartner[2 + side]),
-                           static_cast<QWidget*>(lblPartner[4 + side]), static_cast<QWidget*>(imgWrestler[side + 2]),
-                           static_cast<QWidget*>(lblHP[side + 2]), static_cast<QWidget*>(lblBD[side + 2])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(lblPartner[side]), static_cast<QWidget*>(lblPartner[2 + side]),
+              static_cast<QWidget*>(lblPartner[4 + side]),
+              static_cast<QWidget*>(imgWrestler[side + 2]), static_cast<QWidget*>(lblHP[side + 2]),
+              static_cast<QWidget*>(lblBD[side + 2])})
             w->setVisible(tag);
 
         // The in-ring column: wider in singles, moved inwards past the partner in tag team.
         const int left = tag ? 100 : 12;
         const int width = 296 - left;
-        const auto at = [side](int x, int y, int w, int h) { return mirrored(side, QRect(x, y, w, h)); };
+        const auto at = [side](int x, int y, int w, int h) {
+            return mirrored(side, QRect(x, y, w, h));
+        };
         lblWrestlerName[side]->setGeometry(at(left, kNameTop, width, 22));
         const int pictureLeft = left + (width - kPicture) / 2;
         imgWrestler[side]->setGeometry(at(pictureLeft, kPictureTop, kPicture, kPicture));
         imgControl[side]->setGeometry(at(pictureLeft + kPicture + 6, kPictureTop + 2, 28, 28));
-        imgShift[side]->setGeometry(at(pictureLeft + kPicture - 40, kPictureTop + kPicture - 46, 56, 56));
+        imgShift[side]->setGeometry(
+            at(pictureLeft + kPicture - 40, kPictureTop + kPicture - 46, 56, 56));
         // HP and BD are short numbers; the style name gets the rest of the row.
         const int third = tag ? 46 : width / 3;
         for (QObject* child : children()) {
@@ -286,7 +301,8 @@ void frmMatch::cmdContinue_Click() {
 
 void frmMatch::cmdBack_Click() {
     if (!session_.dialogs().question(
-            this, QStringLiteral("Are you sure that you want to quit and exit to the main screen?")))
+            this,
+            QStringLiteral("Are you sure that you want to quit and exit to the main screen?")))
         return;
     mmcAudio->close();
     showMainMenu(session_, this);
@@ -344,18 +360,25 @@ QString frmMatch::soundPath(std::string_view file) const {
                          QString::fromUtf8(file.data(), qsizetype(file.size())));
 }
 
-void frmMatch::prepareSound(std::string_view file) { mmcAudio->open(soundPath(file)); }
+void frmMatch::prepareSound(std::string_view file) {
+    mmcAudio->open(soundPath(file));
+}
 
-void frmMatch::stopSound() { mmcAudio->close(); }
+void frmMatch::stopSound() {
+    mmcAudio->close();
+}
 
-void frmMatch::playSound(std::string_view file) { mmcAudio->play(soundPath(file)); }
+void frmMatch::playSound(std::string_view file) {
+    mmcAudio->play(soundPath(file));
+}
 
 void frmMatch::refresh(Display what, int side) {
     switch (what) {
     case Display::RulesCaption: {
         const RuleSetCaption caption = Match_Caption(state_.Rules);
         lblMatchRules->setText(qs(state_.MatchRulesCaption));
-        lblMatchRules->setToolTip(QString::fromUtf8(caption.tooltip.data(), qsizetype(caption.tooltip.size())));
+        lblMatchRules->setToolTip(
+            QString::fromUtf8(caption.tooltip.data(), qsizetype(caption.tooltip.size())));
         break;
     }
     case Display::MatchLayout:
@@ -499,7 +522,9 @@ void frmMatch::refreshAnnouncers() {
     }
 }
 
-void frmMatch::matchEnded(WinMethod method) { End_Game(method); }
+void frmMatch::matchEnded(WinMethod method) {
+    End_Game(method);
+}
 
 } // namespace slamvale
 
@@ -516,9 +541,9 @@ void frmMatch::End_Game(WinMethod method) {
         decision = recordMatch(session_.db(), result, todayIso());
     } catch (const std::exception& error) {
         // The match still has its winner; only the store could not take it.
-        session_.dialogs().notice(
-            this, QStringLiteral("The result of this match could not be saved: %1")
-                      .arg(QString::fromUtf8(error.what())));
+        session_.dialogs().notice(this,
+                                  QStringLiteral("The result of this match could not be saved: %1")
+                                      .arg(QString::fromUtf8(error.what())));
         MatchResult noTitle = result;
         noTitle.BeltId = 0;
         decision = decideTitle(noTitle, 0, 0);
@@ -535,8 +560,8 @@ void frmMatch::End_Game(WinMethod method) {
     winner_->imgWrestler[0]->copyFrom(*imgWrestler[winSide]);
     winner_->imgWrestler[0]->setToolTip(qs(result.WinnerName));
     winner_->lblWinner[0]->setText(qs(result.WinnerName));
-    winner_->lblMethod->setText(QString::fromUtf8(methodText(method).data(),
-                                                  qsizetype(methodText(method).size())));
+    winner_->lblMethod->setText(
+        QString::fromUtf8(methodText(method).data(), qsizetype(methodText(method).size())));
     winner_->lblTime->setText(lblTime->text());
 
     const QString music = qs(state_.MusicFile[result.WinnerSlot]);

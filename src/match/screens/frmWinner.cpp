@@ -113,8 +113,8 @@ void frmWinner::Form_Load(bool tagMatch) {
 }
 
 void frmWinner::cmdBack_Click() {
-    if (session_.dialogs().question(this,
-                                    QStringLiteral("Do you want to save a log of the previous match")))
+    if (session_.dialogs().question(
+            this, QStringLiteral("Do you want to save a log of the previous match")))
         saveLog();
     QPointer<frmMatch> match(&match_);
     if (!showMainMenu(session_, nullptr))
@@ -128,8 +128,10 @@ void frmWinner::cmdBack_Click() {
 }
 
 void frmWinner::saveLog() {
-    const QString logs = session_.programDir() + QStringLiteral("/") + QString::fromLatin1(ui::kLogsFolder);
-    const auto chosen = session_.dialogs().saveFile(this, logs, QStringLiteral("Text Files (*.txt)|*.txt"));
+    const QString logs =
+        session_.programDir() + QStringLiteral("/") + QString::fromLatin1(ui::kLogsFolder);
+    const auto chosen =
+        session_.dialogs().saveFile(this, logs, QStringLiteral("Text Files (*.txt)|*.txt"));
     if (!chosen || chosen->isEmpty())
         return;
     const std::string text = matchLogText(match_.state().Setup, match_.commentary(), today());
@@ -139,8 +141,9 @@ void frmWinner::saveLog() {
     written = written && file.commit();
     if (!written) {
         // The player asked for this log: say so rather than drop it silently.
-        session_.dialogs().notice(this, QStringLiteral("The match log could not be saved to \"%1\": %2")
-                                            .arg(*chosen, file.errorString()));
+        session_.dialogs().notice(this,
+                                  QStringLiteral("The match log could not be saved to \"%1\": %2")
+                                      .arg(*chosen, file.errorString()));
     }
 }
 

@@ -64,7 +64,9 @@ protected:
         match->events().matchEnded(method);
     }
 
-    store::WrestlerRow row(int i) { return *store::findWrestler(session_.db(), folder_.wrestlerIds[i]); }
+    store::WrestlerRow row(int i) {
+        return *store::findWrestler(session_.db(), folder_.wrestlerIds[i]);
+    }
     std::string today() const { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }
 
     RosterFolder folder_;
@@ -118,7 +120,8 @@ TEST_F(MatchScreenTest, SinglesChampionKeepsTheTitle) {
     EXPECT_EQ(row(1).Wins, 1);
     EXPECT_EQ(row(0).Losses, 1);
     EXPECT_TRUE(store::titleHistoryOfBelt(session_.db(), folder_.singlesBeltId).empty());
-    EXPECT_EQ(store::findBelt(session_.db(), folder_.singlesBeltId)->Holder1, folder_.wrestlerIds[1]);
+    EXPECT_EQ(store::findBelt(session_.db(), folder_.singlesBeltId)->Holder1,
+              folder_.wrestlerIds[1]);
 }
 
 TEST_F(MatchScreenTest, TagChampionsKeepTheTitleWhicheverOfThemIsInTheRing) {

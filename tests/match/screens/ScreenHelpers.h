@@ -6,15 +6,16 @@
 namespace slamvale::test {
 
 // The visible top-level window of a type, or null.
-template <typename T>
-T* visibleWindow() {
+template <typename T> T* visibleWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
             return t;
     return nullptr;
 }
 
-inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 inline void closeAllWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
