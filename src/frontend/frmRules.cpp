@@ -53,18 +53,20 @@ frmRules::frmRules(Session& session)
     cmdSet->setDefault(true);
     connect(cmdSet, &QPushButton::clicked, this, &frmRules::cmdSet_Click);
 
+    // Heading and "Close" on top, the three boxes side by side, the note across the bottom.
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblRules, 1);
+    top->addWidget(cmdSet);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(chkPin);
     boxes->addWidget(chkSubmission);
     boxes->addWidget(chkKO);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(label1, 1);
-    bottom->addWidget(cmdSet);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 8);
-    layout->addWidget(lblRules);
+    layout->setContentsMargins(14, 10, 14, 8);
+    layout->setSpacing(6);
+    layout->addLayout(top);
     layout->addLayout(boxes);
-    layout->addLayout(bottom);
+    layout->addWidget(label1);
 }
 
 void frmRules::cmdSet_Click() {
