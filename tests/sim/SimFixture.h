@@ -3,6 +3,7 @@
 // A throw-away program folder with a small roster in data.mdb, and helpers to
 // run the simulator against it.
 
+#include "TempFolder.h"
 #include "sim/SimProgram.h"
 #include "store/Database.h"
 #include "store/Queries.h"
@@ -21,37 +22,6 @@
 #include <vector>
 
 namespace slamvale::test {
-
-class SimFolder {
-public:
-    SimFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "slamvale-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    SimFolder(const SimFolder&) = delete;
-    SimFolder& operator=(const SimFolder&) = delete;
-    ~SimFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 struct TestMove {
     const char* name;
@@ -128,7 +98,7 @@ struct RunResult {
 // The roster with the default password, made once per test run: each write
 // of a fresh file waits for the disk, a copy does not.
 inline const std::filesystem::path& rosterTemplate() {
-    static const SimFolder folder;
+    static const TempFolder folder;
     static const std::filesystem::path file = [] {
         const auto path = folder.path() / "data.mdb";
         makeRosterFile(path, std::string(store::kDefaultDatabasePassword));
@@ -159,7 +129,7 @@ protected:
     }
 
 private:
-    SimFolder folder_;
+    TempFolder folder_;
 };
 
 } // namespace slamvale::test

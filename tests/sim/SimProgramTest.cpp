@@ -124,13 +124,13 @@ const BadInput kBadInputs[] = {
      "is not a file"},
     {"not a database",
      [](const fs::path& folder) {
-         writeText(folder / "notes.mdb", std::string(4096, 'x'));
+         writeBytes(folder / "notes.mdb", std::string(4096, 'x'));
          return singles("Tomas Quill,Kestrel Vane", {"--db", (folder / "notes.mdb").string()});
      },
      "password"},
     {"wrong password in slamvale.ini",
      [](const fs::path& folder) {
-         writeText(folder / "slamvale.ini", "[Database]\nPassword=not-the-key\n");
+         writeBytes(folder / "slamvale.ini", "[Database]\nPassword=not-the-key\n");
          return singles("Tomas Quill,Kestrel Vane");
      },
      "password"},
@@ -407,7 +407,7 @@ TEST_F(SimTest, OtherDatabaseUsesThePasswordBesideIt) {
     const fs::path other = folder() / "other";
     fs::create_directory(other);
     makeRosterFile(other / "roster.mdb", "league-secret");
-    writeText(other / "slamvale.ini", "[Database]\nPassword=league-secret\n");
+    writeBytes(other / "slamvale.ini", "[Database]\nPassword=league-secret\n");
     fs::remove(dataFile()); // the program folder's own roster is not needed
 
     const RunResult r = run({"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "10", "--db",
