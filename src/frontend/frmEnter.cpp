@@ -6,7 +6,6 @@
 #include "ui/Dialogs.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

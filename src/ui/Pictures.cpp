@@ -130,7 +130,6 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::setPixmap(const QPixmap& pixmap, const QString& key) {
     pixmap_ = pixmap;
-    svg_.reset();
     builtin_ = BuiltinPicture();
     key_ = key;
     update();
@@ -139,14 +138,12 @@ void PictureBox::setPixmap(const QPixmap& pixmap, const QString& key) {
 void PictureBox::setBuiltin(const BuiltinPicture& picture) {
     pixmap_ = QPixmap();
     builtin_ = picture;
-    svg_ = picture.renderer();
     key_ = QStringLiteral("builtin:") + picture.name();
     update();
 }
 
 void PictureBox::copyFrom(const PictureBox& other) {
     pixmap_ = other.pixmap_;
-    svg_ = other.svg_;
     builtin_ = other.builtin_;
     key_ = other.key_;
     update();
@@ -154,7 +151,6 @@ void PictureBox::copyFrom(const PictureBox& other) {
 
 void PictureBox::clearPicture() {
     pixmap_ = QPixmap();
-    svg_.reset();
     builtin_ = BuiltinPicture();
     key_.clear();
     update();
@@ -177,21 +173,14 @@ PictureStatus PictureBox::loadOr(const QString& programDir, const QString& folde
 }
 
 QPixmap PictureBox::currentPixmap() const {
-    if (svg_) {
-        QPixmap pixmap(size());
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        svg_->render(&painter);
-        return pixmap;
-    }
-    return pixmap_;
+    return builtin_.isNull() ? pixmap_ : builtin_.cached(size());
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (svg_)
+    if (!builtin_.isNull())
         painter.drawPixmap(rect(), builtin_.cached(size(), devicePixelRatioF()));
     else if (!pixmap_.isNull())
         painter.drawPixmap(rect(), pixmap_);

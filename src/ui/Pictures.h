@@ -51,7 +51,6 @@ public:
     // then kept: drawing a detailed SVG on every repaint is slow.
     QPixmap cached(QSize size, qreal ratio = 1.0) const;
     QSize naturalSize() const;
-    std::shared_ptr<QSvgRenderer> renderer() const { return renderer_; }
 
 private:
     QString name_;
@@ -87,7 +86,6 @@ protected:
 private:
     QPixmap pixmap_;
     BuiltinPicture builtin_;
-    std::shared_ptr<QSvgRenderer> svg_;
     QString key_;
 };
 
