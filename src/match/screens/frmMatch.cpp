@@ -107,11 +107,11 @@ void frmMatch::buildSide(int side) {
     auto heading = [this, side](const QString& name, const QString& text) {
         return makeLabel(this, name + QString::number(side), text, kHeading);
     };
-    auto* hpHeading = heading(QStringLiteral("lblHPHeading"), QStringLiteral("HP"));
-    auto* bdHeading = heading(QStringLiteral("lblBDHeading"), QStringLiteral("BD"));
-    auto* styleHeading =
-        heading(QStringLiteral("lblStyleHeading"), QStringLiteral("Wrestling Style"));
-    auto* movesHeading = heading(QStringLiteral("lblMovesHeading"), QStringLiteral("Basic Moves"));
+    SideHeadings& headings = headings_[side];
+    headings.hp = heading(QStringLiteral("lblHPHeading"), QStringLiteral("HP"));
+    headings.bd = heading(QStringLiteral("lblBDHeading"), QStringLiteral("BD"));
+    headings.style = heading(QStringLiteral("lblStyleHeading"), QStringLiteral("Wrestling Style"));
+    headings.moves = heading(QStringLiteral("lblMovesHeading"), QStringLiteral("Basic Moves"));
 
     lblHP[side] = makeLabel(this, QStringLiteral("lblHP%1").arg(side), {}, kValue);
     lblHP[side]->setToolTip(QStringLiteral("Hit Points left."));
@@ -121,7 +121,7 @@ void frmMatch::buildSide(int side) {
     lblMoves[side] = makeLabel(this, QStringLiteral("lblMoves%1").arg(side), {}, kText);
     lblMoves[side]->setToolTip(
         QStringLiteral("The list of moves that the active wrestler can perform."));
-    movesHeading->setToolTip(lblMoves[side]->toolTip());
+    headings.moves->setToolTip(lblMoves[side]->toolTip());
     lblFinish[side] = makeLabel(this, QStringLiteral("lblFinish%1").arg(side),
                                 QStringLiteral("Finishing Move"), kHeading);
     lblFinisher[side] = makeLabel(this, QStringLiteral("lblFinisher%1").arg(side), {},
@@ -137,13 +137,6 @@ void frmMatch::buildSide(int side) {
     imgShift[side]->setObjectName(QStringLiteral("imgShift%1").arg(side));
     imgShift[side]->setBuiltin(ui::BuiltinPicture(QStringLiteral("shift")));
     imgShift[side]->hide();
-
-    // Everything but the picture is placed by Match_Layout; the headings keep
-    // their order relative to the values they name.
-    hpHeading->setProperty("slamvaleRole", QStringLiteral("hp"));
-    bdHeading->setProperty("slamvaleRole", QStringLiteral("bd"));
-    styleHeading->setProperty("slamvaleRole", QStringLiteral("style"));
-    movesHeading->setProperty("slamvaleRole", QStringLiteral("moves"));
 }
 
 void frmMatch::buildPartner(int side) {
@@ -262,20 +255,11 @@ void frmMatch::Match_Layout() {
             at(pictureLeft + kPicture - 40, kPictureTop + kPicture - 46, 56, 56));
         // HP and BD are short numbers; the style name gets the rest of the row.
         const int third = tag ? 46 : width / 3;
-        for (QObject* child : children()) {
-            auto* label = qobject_cast<QLabel*>(child);
-            if (!label || !label->objectName().endsWith(QString::number(side)))
-                continue;
-            const QString role = label->property("slamvaleRole").toString();
-            if (role == QLatin1String("hp"))
-                label->setGeometry(at(left, 238, third, 16));
-            else if (role == QLatin1String("bd"))
-                label->setGeometry(at(left + third, 238, third, 16));
-            else if (role == QLatin1String("style"))
-                label->setGeometry(at(left + 2 * third, 238, width - 2 * third, 16));
-            else if (role == QLatin1String("moves"))
-                label->setGeometry(at(left, 278, width, 16));
-        }
+        const SideHeadings& headings = headings_[side];
+        headings.hp->setGeometry(at(left, 238, third, 16));
+        headings.bd->setGeometry(at(left + third, 238, third, 16));
+        headings.style->setGeometry(at(left + 2 * third, 238, width - 2 * third, 16));
+        headings.moves->setGeometry(at(left, 278, width, 16));
         lblHP[side]->setGeometry(at(left, 254, third, 20));
         lblBD[side]->setGeometry(at(left + third, 254, third, 20));
         lblStyle[side]->setGeometry(at(left + 2 * third, 254, width - 2 * third, 20));

@@ -113,6 +113,15 @@ private:
     void End_Game(WinMethod method);
     QString soundPath(std::string_view file) const;
 
+    // The headings over each side's values, placed with them by Match_Layout.
+    struct SideHeadings {
+        QLabel* hp = nullptr;
+        QLabel* bd = nullptr;
+        QLabel* style = nullptr;
+        QLabel* moves = nullptr;
+    };
+    std::array<SideHeadings, 2> headings_{};
+
     Session& session_;
     Rng& rng_;
     MatchState state_;
