@@ -4,9 +4,11 @@
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace slamvale {
@@ -79,8 +81,19 @@ void frmRules::cmdSet_Click() {
     rules.AllowPinFall = chkPin->isChecked() ? 1 : 0;
     rules.AllowSubmission = chkSubmission->isChecked() ? 1 : 0;
     rules.AllowKnockOut = chkKO->isChecked() ? 1 : 0;
+    closeAllowed_ = true;
     hide();
     close(); // the parent screen gets its input and the focus back
+}
+
+void frmRules::closeEvent(QCloseEvent* event) {
+    if (!closeAllowed_) {
+        // No way out but through the check: the window's close box is "Close".
+        event->ignore();
+        QTimer::singleShot(0, this, &frmRules::cmdSet_Click);
+        return;
+    }
+    ui::Screen::closeEvent(event);
 }
 
 } // namespace slamvale

@@ -22,10 +22,14 @@ public:
     QCheckBox* chkKO;
     QPushButton* cmdSet;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void cmdSet_Click();
 
     Session& session_;
+    bool closeAllowed_ = false;
 };
 
 } // namespace slamvale

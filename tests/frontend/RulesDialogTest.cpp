@@ -48,7 +48,7 @@ TEST_F(RulesDialogTest, ShowsTheCurrentFlagsWithTheirTooltips) {
     // Side by side: Pin-Fall, Submission, Knock-Out.
     EXPECT_LT(dialog->chkPin->x(), dialog->chkSubmission->x());
     EXPECT_LT(dialog->chkSubmission->x(), dialog->chkKO->x());
-    dialog->close();
+    delete dialog.data();
 }
 
 TEST_F(RulesDialogTest, RefusesToClearAllThreeThenClosesOnceOneIsTicked) {
@@ -76,10 +76,34 @@ TEST_F(RulesDialogTest, RefusesToClearAllThreeThenClosesOnceOneIsTicked) {
 TEST_F(RulesDialogTest, TickingWithoutClosingStoresNothing) {
     auto dialog = open();
     dialog->chkPin->setChecked(false);
+    dialog->chkKO->setChecked(false);
+    QCoreApplication::processEvents();
     EXPECT_EQ(session_.rules.AllowPinFall, 1);
-    dialog->close();
+    EXPECT_EQ(session_.rules.AllowKnockOut, 1);
+    delete dialog.data();
+    EXPECT_EQ(session_.rules.AllowPinFall, 1);
+}
+
+TEST_F(RulesDialogTest, TheWindowsCloseBoxPassesTheSameCheckAsClose) {
+    auto dialog = open();
+    dialog->chkPin->setChecked(false);
+    dialog->chkSubmission->setChecked(false);
+    dialog->chkKO->setChecked(false);
+    dialog->close(); // what the window manager's close box does
+    QCoreApplication::processEvents();
     settle();
-    EXPECT_EQ(session_.rules.AllowPinFall, 1);
+    ASSERT_FALSE(dialog.isNull()) << "no way out without a victory condition";
+    EXPECT_EQ(dialogs_.notices(), QStringList{"You must choose at least one victory condition."});
+    EXPECT_FALSE(parent_.isEnabled());
+
+    dialog->chkKO->setChecked(true);
+    dialog->close();
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(session_.rules.AllowPinFall, 0);
+    EXPECT_EQ(session_.rules.AllowKnockOut, 1);
+    EXPECT_TRUE(parent_.isEnabled());
 }
 
 } // namespace

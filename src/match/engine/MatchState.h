@@ -54,7 +54,7 @@ enum class MiddlePicture : std::uint8_t {
     Count3,
     Hold,
     TapOut,
-    Intruder,        // the blank wrestler of an interference
+    Intruder,        // the wrestler who runs in (IntruderPicture, or the blank wrestler)
     HiddenCharacter, // the masked visitor
 };
 
@@ -106,6 +106,7 @@ struct MatchState {
 
     // Presentation facts the rules read (never a widget).
     MiddlePicture Middle = MiddlePicture::None;
+    std::string IntruderPicture;         // picture file of the wrestler who ran in
     std::array<bool, 2> FinisherShown{}; // per side: "Finishing Move" labels visible
     std::array<bool, 2> ShiftShown{};    // per side: momentum-shift picture visible
     std::array<bool, 2> ControlShown{};  // per side: control marker visible

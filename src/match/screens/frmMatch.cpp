@@ -10,6 +10,7 @@
 #include "match/engine/MatchResult.h"
 #include "match/engine/TurnLoop.h"
 #include "match/screens/frmWinner.h"
+#include "store/StoreError.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace slamvale {
 
@@ -289,7 +291,14 @@ void frmMatch::cmdBack_Click() {
             QStringLiteral("Are you sure that you want to quit and exit to the main screen?")))
         return;
     mmcAudio->close();
+    closeAllowed_ = true;
     showMainMenu(session_, this);
+}
+
+void frmMatch::closeAfterDecision() {
+    closeAllowed_ = true;
+    hide();
+    close();
 }
 
 bool frmMatch::eventFilter(QObject* watched, QEvent* event) {
@@ -301,6 +310,14 @@ bool frmMatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMatch::closeEvent(QCloseEvent* event) {
+    if (!closeAllowed_) {
+        // The window's close box is "Quit Match" while the match runs; once it
+        // is decided, only the decision screen's button leads away.
+        event->ignore();
+        if (!winner_)
+            QTimer::singleShot(0, this, &frmMatch::cmdBack_Click);
+        return;
+    }
     mmcAudio->close();
     ui::Screen::closeEvent(event);
 }
@@ -409,10 +426,12 @@ void frmMatch::refresh(Display what, int side) {
     }
 }
 
-void frmMatch::showWrestlerPicture(ui::PictureBox* box, int slot, bool inRing) {
+void frmMatch::showWrestlerPicture(ui::PictureBox* box, int slot, int inRingSide) {
     const QString name = qs(state_.nameOf(slot));
-    // The masked visitor has no photo of his own: his picture stands in for the blank one.
-    const bool visitor = inRing && slot < 2 && name == QLatin1String("Vexorin");
+    // The masked visitor has no photo of his own: in the ring column of the side
+    // whose first slot he holds, his picture stands in for the blank one.
+    const bool visitor =
+        inRingSide >= 0 && qs(state_.nameOf(inRingSide)) == QLatin1String("Vexorin");
     box->loadOr(session_.programDir(), QString::fromLatin1(ui::kWrestlersFolder),
                 qs(state_.PictureFile[slot]), visitor ? imgVexorin : imgBlankWrestler);
     box->setToolTip(name);
@@ -423,7 +442,7 @@ void frmMatch::Active_Info() {
         const int slot = state_.ActiveSlot[side];
         const QString name = qs(state_.nameOf(slot));
         lblWrestlerName[side]->setText(name);
-        showWrestlerPicture(imgWrestler[side], slot, true);
+        showWrestlerPicture(imgWrestler[side], slot, side);
         refreshHP(side);
         refreshBD(side);
         lblStyle[side]->setText(qs(state_.SlotStyle[slot]));
@@ -441,7 +460,7 @@ void frmMatch::Partner_Info() {
         return;
     for (int side = 0; side < 2; ++side) {
         const int slot = state_.PartnerSlot[side];
-        showWrestlerPicture(imgWrestler[side + 2], slot, false);
+        showWrestlerPicture(imgWrestler[side + 2], slot, -1);
         lblHP[side + 2]->setText(QString::number(state_.SlotHP[slot]));
         lblBD[side + 2]->setText(QString::number(state_.SlotBD[slot]));
     }
@@ -476,7 +495,8 @@ void frmMatch::refreshMiddle() {
         imgMiddle->setBuiltin(imgSubmit);
         break;
     case MiddlePicture::Intruder:
-        imgMiddle->setBuiltin(imgBlankWrestler);
+        imgMiddle->loadOr(session_.programDir(), QString::fromLatin1(ui::kWrestlersFolder),
+                          qs(state_.IntruderPicture), imgBlankWrestler);
         break;
     case MiddlePicture::HiddenCharacter:
         imgMiddle->setBuiltin(imgVexorin);
@@ -523,11 +543,17 @@ void frmMatch::End_Game(WinMethod method) {
     TitleDecision decision;
     try {
         decision = recordMatch(session_.db(), result, todayIso());
-    } catch (const std::exception& error) {
+    } catch (const store::StoreError& error) {
         // The match still has its winner; only the store could not take it.
         session_.dialogs().notice(this,
                                   QStringLiteral("The result of this match could not be saved: %1")
                                       .arg(QString::fromUtf8(error.what())));
+        MatchResult noTitle = result;
+        noTitle.BeltId = 0;
+        decision = decideTitle(noTitle, 0, 0);
+    } catch (const std::exception& error) {
+        // Its message already says that nothing was saved.
+        session_.dialogs().notice(this, QString::fromUtf8(error.what()));
         MatchResult noTitle = result;
         noTitle.BeltId = 0;
         decision = decideTitle(noTitle, 0, 0);

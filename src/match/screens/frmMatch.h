@@ -84,6 +84,8 @@ public:
 
     void cmdContinue_Click();
     void cmdBack_Click();
+    // Closes the screen once the decision screen is done with it.
+    void closeAfterDecision();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,7 +106,8 @@ private:
     void buildMiddle();
     void buildBottom();
     void appendToBox(std::size_t from);
-    void showWrestlerPicture(ui::PictureBox* box, int slot, bool inRing);
+    // `inRingSide` is the side of an in-ring column, or -1 for a partner's picture.
+    void showWrestlerPicture(ui::PictureBox* box, int slot, int inRingSide);
     void refreshHP(int side);
     void refreshBD(int side);
     void refreshMiddle();
@@ -127,6 +130,7 @@ private:
     MatchState state_;
     std::string log_;
     frmWinner* winner_ = nullptr;
+    bool closeAllowed_ = false;
 };
 
 // The match screen's factory for the set-up screen: builds the screen and loads

@@ -10,9 +10,9 @@
 #include <QDate>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace slamvale {
 
@@ -40,7 +40,7 @@ std::chrono::year_month_day today() {
 
 frmWinner::frmWinner(Session& session, frmMatch& match)
     : ui::Screen(QStringLiteral("Slamvale: Decision"), kTagWidthTwips, kHeightTwips, false),
-      session_(session), match_(match) {
+      session_(session), match_(&match) {
     setObjectName(QStringLiteral("frmWinner"));
     setBackground(ui::BuiltinPicture(QStringLiteral("background")));
 
@@ -116,13 +116,11 @@ void frmWinner::cmdBack_Click() {
     if (session_.dialogs().question(
             this, QStringLiteral("Do you want to save a log of the previous match")))
         saveLog();
-    QPointer<frmMatch> match(&match_);
     if (!showMainMenu(session_, nullptr))
         return; // the program is ending
-    if (match) {
-        match->hide();
-        match->close();
-    }
+    if (match_)
+        match_->closeAfterDecision();
+    closeAllowed_ = true;
     hide();
     close();
 }
@@ -132,9 +130,9 @@ void frmWinner::saveLog() {
         session_.programDir() + QStringLiteral("/") + QString::fromLatin1(ui::kLogsFolder);
     const auto chosen =
         session_.dialogs().saveFile(this, logs, QStringLiteral("Text Files (*.txt)|*.txt"));
-    if (!chosen || chosen->isEmpty())
+    if (!chosen || chosen->isEmpty() || !match_)
         return;
-    const std::string text = matchLogText(match_.state().Setup, match_.commentary(), today());
+    const std::string text = matchLogText(match_->state().Setup, match_->commentary(), today());
     QSaveFile file(*chosen);
     bool written = file.open(QIODevice::WriteOnly);
     written = written && file.write(text.data(), qint64(text.size())) == qint64(text.size());
@@ -148,6 +146,12 @@ void frmWinner::saveLog() {
 }
 
 void frmWinner::closeEvent(QCloseEvent* event) {
+    if (!closeAllowed_) {
+        // The button is the only way out: the window's close box asks it.
+        event->ignore();
+        QTimer::singleShot(0, this, &frmWinner::cmdBack_Click);
+        return;
+    }
     mmcAudio->close();
     ui::Screen::closeEvent(event);
 }

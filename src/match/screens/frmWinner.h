@@ -4,6 +4,8 @@
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
+#include <QPointer>
+
 #include <array>
 #include <string>
 
@@ -47,7 +49,8 @@ private:
     void saveLog();
 
     Session& session_;
-    frmMatch& match_;
+    QPointer<frmMatch> match_;
+    bool closeAllowed_ = false;
 };
 
 } // namespace slamvale

@@ -302,6 +302,13 @@ TEST_F(MatchScreenTest, TheMaskedVisitorShowsHisOwnPictureInsteadOfTheBlank) {
     EXPECT_EQ(match->imgWrestler[0]->key(), "builtin:vexorin");
     EXPECT_EQ(match->imgWrestler[1]->key(), "builtin:blank-wrestler");
     EXPECT_EQ(match->imgWrestler[2]->key(), "builtin:blank-wrestler") << "partners get the blank";
+    // The left ring column goes by the name in slot 0, whoever stands in it.
+    match->mutableState().ActiveSlot[0] = 2;
+    match->mutableState().PartnerSlot[0] = 0;
+    match->Active_Info();
+    match->Partner_Info();
+    EXPECT_EQ(match->imgWrestler[0]->key(), "builtin:vexorin");
+    EXPECT_EQ(match->imgWrestler[2]->key(), "builtin:blank-wrestler");
 }
 
 TEST_F(MatchScreenTest, CommentaryBoxShowsEveryLineAndItsNewestLast) {
@@ -335,6 +342,75 @@ TEST_F(MatchScreenTest, TagLayoutShowsThePartnerColumns) {
     frmMatch* singles = start(false);
     EXPECT_FALSE(singles->imgWrestler[2]->isVisible());
     EXPECT_FALSE(singles->lblPartner[0]->isVisible());
+}
+
+TEST_F(MatchScreenTest, TheCloseBoxAsksLikeQuitMatchWhileTheMatchRuns) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    QPointer<frmMatch> guard(match);
+    dialogs_.answerNext(false);
+    match->close();
+    QCoreApplication::processEvents();
+    test::flushDeletes();
+    EXPECT_EQ(dialogs_.questions(),
+              QStringList{"Are you sure that you want to quit and exit to the main screen?"});
+    ASSERT_FALSE(guard.isNull()) << "No keeps the match";
+
+    dialogs_.answerNext(true);
+    match->close();
+    QCoreApplication::processEvents();
+    test::flushDeletes();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_NE(test::visibleWindow<frmEnter>(), nullptr);
+}
+
+TEST_F(MatchScreenTest, AfterTheDecisionOnlyTheDecisionScreenLeadsAway) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    decide(match, 0);
+    QPointer<frmMatch> guardMatch(match);
+    QPointer<frmWinner> guardWinner(match->winner());
+    const std::string commentary = match->commentary();
+
+    // Closing either window some other way changes nothing...
+    match->close();
+    QCoreApplication::processEvents();
+    test::flushDeletes();
+    ASSERT_FALSE(guardMatch.isNull());
+    EXPECT_TRUE(dialogs_.asked().empty());
+
+    // ...but the decision screen's close box is its button: the log question comes.
+    const QString path = folder_.path() + "/logs/closed.txt";
+    dialogs_.answerNext(true);
+    dialogs_.saveAsNext(path);
+    guardWinner->close();
+    QCoreApplication::processEvents();
+    test::flushDeletes();
+    EXPECT_EQ(dialogs_.questions(), QStringList{"Do you want to save a log of the previous match"});
+    EXPECT_TRUE(guardMatch.isNull());
+    EXPECT_TRUE(guardWinner.isNull());
+    EXPECT_NE(test::visibleWindow<frmEnter>(), nullptr);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().toStdString().find(commentary) != std::string::npos);
+}
+
+TEST_F(MatchScreenTest, ARunInShowsTheIntrudersPictureOrTheBlankOne) {
+    QDir(folder_.path()).mkdir("wrestlers");
+    QImage face(16, 16, QImage::Format_RGB32);
+    face.fill(Qt::green);
+    ASSERT_TRUE(face.save(folder_.path() + "/wrestlers/intruder.jpg", "JPG"));
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    MatchState& st = match->mutableState();
+    st.Middle = MiddlePicture::Intruder;
+    for (const auto& [file, key] : {std::pair{"intruder.jpg", "file:wrestlers/intruder.jpg"},
+                                    std::pair{"gone.jpg", "builtin:blank-wrestler"}}) {
+        st.IntruderPicture = file;
+        match->events().refresh(Display::MiddlePicture, -1);
+        EXPECT_TRUE(match->imgMiddle->isVisible());
+        EXPECT_EQ(match->imgMiddle->key(), key);
+    }
 }
 
 TEST_F(MatchScreenTest, SpaceStepsTheMatchFromTheKeyboard) {
