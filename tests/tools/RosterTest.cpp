@@ -1,8 +1,15 @@
 #include "StoreFixture.h"
 
+#include "match/StoreMatchSource.h"
+#include "match/engine/MatchLoading.h"
 #include "newdb/Roster.h"
+#include "newdb/RosterData.h"
 #include "store/Queries.h"
 
+#include <QString>
+
+#include <filesystem>
+#include <set>
 #include <string>
 
 namespace slamvale::test {
@@ -128,6 +135,49 @@ TEST(RosterTest, FaultsAreNamedAndRefused) {
             EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
                 << c.to << "\n  message: " << error.what();
         }
+    }
+}
+
+// Every name the match screen can list under a wrestler's style: the first
+// style move and both forms of the second, the strike and the hold.
+std::set<QString> styleMoveNames(const newdb::RosterWrestler& wrestler) {
+    std::set<QString> names;
+    for (const VictoryRules rules : {VictoryRules{1, 1, 1}, VictoryRules{0, 1, 0}}) {
+        MatchState st;
+        st.Rules = rules;
+        Style_Moves(st, 0, toWrestlerData(wrestler.row));
+        for (const int index : {StyleMove1, StyleMove2})
+            names.insert(QString::fromStdString(st.MoveSet[0][index].Name).toCaseFolded());
+    }
+    return names;
+}
+
+// A player reads a wrestler's moves on the match screen, so no two may look
+// alike there, and every starter wrestler walks out to a theme of his own.
+TEST(RosterTest, StarterWrestlersHaveSixOwnMovesAndAShippedTheme) {
+    const newdb::Roster roster = parseRoster(newdb::starterRosterJson());
+    const std::filesystem::path music =
+        std::filesystem::path(SLAMVALE_SOURCE_DIR) / "assets" / "starter" / "music";
+    std::set<std::string> themes;
+    for (const newdb::RosterWrestler& wrestler : roster.wrestlers) {
+        const store::WrestlerRow& row = wrestler.row;
+        SCOPED_TRACE(row.WrestlerName);
+        const std::set<QString> style = styleMoveNames(wrestler);
+        ASSERT_EQ(style.size(), 3u);
+        std::set<QString> own;
+        std::vector<std::string> moves(row.MoveName.begin(), row.MoveName.end());
+        moves.push_back(row.FinisherName);
+        for (const std::string& move : moves) {
+            const QString folded = QString::fromStdString(move).toCaseFolded();
+            EXPECT_TRUE(own.insert(folded).second) << move << " is listed twice";
+            EXPECT_EQ(style.count(folded), 0u) << move << " is also one of his style's moves";
+        }
+        EXPECT_EQ(own.size(), 6u);
+
+        EXPECT_FALSE(row.Music.empty()) << "no theme music";
+        EXPECT_TRUE(themes.insert(row.Music).second) << row.Music << " is someone else's theme";
+        EXPECT_TRUE(std::filesystem::is_regular_file(music / row.Music))
+            << row.Music << " is not shipped in assets/starter/music";
     }
 }
 
