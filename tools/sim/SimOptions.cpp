@@ -68,9 +68,29 @@ private:
     std::size_t pos_ = 0;
 };
 
+// More threads than any machine has cores is a typing slip.
+constexpr std::uint64_t kMaxThreads = 1024;
+
+// The options that only make sense for one set-up, or only for a round robin.
+bool roundRobinOnly(const std::string& name) {
+    return name == "--brand" || name == "--threads";
+}
+bool oneSetUpOnly(const std::string& name) {
+    return name == "--wrestlers" || name == "--tag" || name == "--belt" || name == "--log";
+}
+
 void applyOption(SimOptions& options, const std::string& name, const std::string& value,
                  bool& haveWrestlers, bool& haveMatches) {
-    if (name == "--wrestlers" || name == "--tag") {
+    if (name == "--brand") {
+        if (trimmed(value).empty())
+            throw InputError("--brand needs a brand name");
+        options.brand = std::string(trimmed(value));
+    } else if (name == "--threads") {
+        const std::uint64_t threads = parseCount(value, name);
+        if (threads < 1 || threads > kMaxThreads)
+            throw InputError("--threads must be from 1 to " + std::to_string(kMaxThreads));
+        options.threads = static_cast<unsigned>(threads);
+    } else if (name == "--wrestlers" || name == "--tag") {
         if (haveWrestlers)
             throw InputError("give either --wrestlers or --tag, once");
         haveWrestlers = true;
@@ -171,10 +191,11 @@ ParsedCommand parseArguments(std::span<const std::string> args) {
     if (args.empty())
         throw InputError("nothing to do: give --wrestlers or --tag and --matches (see --help)");
 
+    const bool roundRobin = args.front() == "round-robin";
     std::vector<std::string> seen;
     bool haveWrestlers = false;
     bool haveMatches = false;
-    ArgumentReader reader(args);
+    ArgumentReader reader(args.subspan(roundRobin ? 1 : 0));
     while (!reader.done()) {
         const auto [name, value] = reader.nextOption();
         if (name == "--help") {
@@ -185,7 +206,17 @@ ParsedCommand parseArguments(std::span<const std::string> args) {
             if (earlier == name && name != "--wrestlers" && name != "--tag")
                 throw InputError(name + " is given twice");
         seen.push_back(name);
+        if (roundRobin && oneSetUpOnly(name))
+            throw InputError(name + " is not used by round-robin, which plays every pairing");
+        if (!roundRobin && roundRobinOnly(name))
+            throw InputError(name + " belongs to round-robin (see --help)");
         applyOption(parsed.options, name, value, haveWrestlers, haveMatches);
+    }
+    if (roundRobin) {
+        if (!haveMatches)
+            throw InputError("--matches is missing: how many matches each pairing plays");
+        parsed.command = Command::RoundRobin;
+        return parsed;
     }
     if (!haveWrestlers)
         throw InputError("no wrestlers: give --wrestlers \"A,B\" or --tag \"A,B,C,D\"");
@@ -199,6 +230,7 @@ std::string usageText() {
     return "Usage:\n"
            "  slamvale-sim --wrestlers \"A,B\" --matches N [options]\n"
            "  slamvale-sim --tag \"A,B,C,D\" --matches N [options]\n"
+           "  slamvale-sim round-robin --matches N [--brand NAME] [--threads T] [options]\n"
            "  slamvale-sim bench\n"
            "\n"
            "Plays N matches with the game's engine and commentary and prints one JSON object.\n"
@@ -212,6 +244,13 @@ std::string usageText() {
            "  --log FILE        write the first match's commentary as a match log\n"
            "  --db PATH         read this data.mdb instead of the one beside the program;\n"
            "                    the password comes from slamvale.ini beside that file\n"
+           "\n"
+           "round-robin plays N singles matches for every pair of the roster (or of one\n"
+           "brand; --brand None takes the wrestlers without one), each wrestler taking\n"
+           "slot 0 in half of them, and prints the win rates of every pairing and a\n"
+           "ranking. It uses every core unless --threads says otherwise; --seed, --rules\n"
+           "and --db work as above, and a seed gives the same report on any number of\n"
+           "threads. The announcers stay silent, as in the bench's fast run.\n"
            "\n"
            "bench plays a fixed built-in matchup and prints its signature and speed.\n"
            "Exit codes: 0 done, 2 bad input.\n";

@@ -25,6 +25,7 @@ public:
 enum class Command {
     Simulate, // play N matches of a set-up from the roster
     Bench,    // the fixed built-in matchup
+    RoundRobin, // every pairing of the roster or of one brand
     Help,
 };
 
@@ -37,6 +38,9 @@ struct SimOptions {
     std::optional<std::string> belt;
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> db;
+    // round-robin only
+    std::optional<std::string> brand;     // "None" for the wrestlers without one
+    std::optional<unsigned> threads;      // default: every core
 };
 
 struct ParsedCommand {

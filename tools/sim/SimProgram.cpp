@@ -4,6 +4,7 @@
 #include "match/engine/Rng.h"
 #include "sim/Bench.h"
 #include "sim/Json.h"
+#include "sim/RoundRobin.h"
 
 #include <chrono>
 #include <ctime>
@@ -97,6 +98,18 @@ SimReport simulate(const SimOptions& options, MatchPlan& plan, std::uint64_t see
     return report;
 }
 
+RoundRobinResult runRoundRobin(const SimOptions& options, const std::filesystem::path& programDir) {
+    const RoundRobinField field = loadField(options, programDir);
+    const std::uint64_t pairs = field.wrestlers.size() * (field.wrestlers.size() - 1) / 2;
+    if (options.matches > kMaxTotalMatches / pairs)
+        throw InputError("--matches " + std::to_string(options.matches) + " for each of " +
+                         std::to_string(pairs) + " pairings is more than " +
+                         std::to_string(kMaxTotalMatches) + " matches in all");
+    const std::uint64_t seed = options.seed ? *options.seed : newSeed();
+    return playRoundRobin(field, options.matches, options.rules, seed,
+                          options.threads.value_or(0));
+}
+
 std::uint64_t newSeed() {
     return freshSeed() & ((std::uint64_t{1} << 53) - 1);
 }
@@ -111,6 +124,10 @@ int runProgram(std::span<const std::string> args, const std::filesystem::path& p
         }
         if (parsed.command == Command::Bench) {
             out << benchText(runBench(BenchSettings{}));
+            return kExitOk;
+        }
+        if (parsed.command == Command::RoundRobin) {
+            out << roundRobinJson(runRoundRobin(parsed.options, programDir)) << std::flush;
             return kExitOk;
         }
         MatchPlan plan = loadPlan(parsed.options, programDir);

@@ -3,6 +3,7 @@
 // The whole program behind main(): parse, load, play, report.
 
 #include "sim/RosterLoader.h"
+#include "sim/RoundRobin.h"
 #include "sim/SimOptions.h"
 #include "sim/SimStats.h"
 
@@ -38,6 +39,12 @@ std::string reportJson(const SimReport& report);
 // first one's log when asked. Throws InputError when the log cannot be
 // written and EndlessMatchError when a match cannot end.
 SimReport simulate(const SimOptions& options, MatchPlan& plan, std::uint64_t seed);
+
+// The most matches one run may play in all, as --matches allows for one set-up.
+inline constexpr std::uint64_t kMaxTotalMatches = 1'000'000'000'000ULL;
+
+// Reads the field and plays the round robin that `options` asks for.
+RoundRobinResult runRoundRobin(const SimOptions& options, const std::filesystem::path& programDir);
 
 // A seed for a run without --seed; kept within 53 bits so that every JSON
 // reader gets back exactly the number printed.

@@ -1,0 +1,292 @@
+#include "sim/RoundRobin.h"
+
+#include "match/StoreMatchSource.h"
+#include "match/engine/Rng.h"
+#include "sim/Json.h"
+#include "sim/MatchRunner.h"
+#include "sim/RosterLoader.h"
+#include "store/Database.h"
+#include "store/Queries.h"
+#include "store/Settings.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <mutex>
+#include <numeric>
+#include <optional>
+#include <thread>
+
+namespace slamvale::sim {
+
+namespace {
+
+// The silent run needs two announcers to load a match, never their names.
+constexpr std::int16_t kPlayByPlayId = 1;
+constexpr std::int16_t kColourId = 2;
+
+// The set-up screen's brand filter entry for wrestlers without a brand.
+constexpr std::string_view kNoBrand = "None";
+
+struct Pairing {
+    std::size_t first;  // index into the field, the lower one
+    std::size_t second;
+};
+
+std::vector<Pairing> pairingsOf(std::size_t wrestlers) {
+    std::vector<Pairing> pairs;
+    pairs.reserve(wrestlers * (wrestlers - 1) / 2);
+    for (std::size_t i = 0; i < wrestlers; ++i)
+        for (std::size_t j = i + 1; j < wrestlers; ++j)
+            pairs.push_back({i, j});
+    return pairs;
+}
+
+RosterSource sourceFor(const RoundRobinField& field) {
+    RosterSource source;
+    for (const WrestlerData& row : field.wrestlers)
+        source.addWrestler(row);
+    source.addAnnouncer(kPlayByPlayId, AnnouncerData{"Play-by-play", {}});
+    source.addAnnouncer(kColourId, AnnouncerData{"Colour", {}});
+    return source;
+}
+
+MatchSetup singlesSetup(std::int16_t slot0, std::int16_t slot1) {
+    MatchSetup setup;
+    setup.TagMatch = 0;
+    setup.MatchWrestlerId[0] = slot0;
+    setup.MatchWrestlerId[1] = slot1;
+    setup.MatchAnnouncerId = {kPlayByPlayId, kColourId};
+    setup.MatchBeltId = 0;
+    setup.ChampionNames = "None";
+    return setup;
+}
+
+struct PairOutcome {
+    std::uint64_t firstWins = 0; // the rest are the second wrestler's
+};
+
+// Half the matches each from slot 0, which has the edge at equal HP: the
+// first wrestler starts on the left in the even-numbered matches.
+PairOutcome playPairing(const RoundRobinField& field, RosterSource& source, const Pairing& pair,
+                        std::uint64_t matches, const VictoryRules& rules, std::uint64_t seed) {
+    const std::int16_t first = field.wrestlers[pair.first].ID;
+    const std::int16_t second = field.wrestlers[pair.second].ID;
+    SeededRng rng(seed);
+    MatchRunner left(singlesSetup(first, second), rules, source, rng, CommentaryText::Off);
+    MatchRunner right(singlesSetup(second, first), rules, source, rng, CommentaryText::Off);
+    PairOutcome outcome;
+    for (std::uint64_t k = 0; k < matches; ++k) {
+        const bool firstOnLeft = k % 2 == 0;
+        const int winner = (firstOnLeft ? left : right).play().winnerSide;
+        if ((winner == 0) == firstOnLeft)
+            ++outcome.firstWins;
+    }
+    return outcome;
+}
+
+// The first failure by pairing order, whichever thread met it.
+class FirstFailure {
+public:
+    void record(std::size_t pairIndex, std::string message) {
+        const std::lock_guard lock(mutex_);
+        if (!index_ || pairIndex < *index_) {
+            index_ = pairIndex;
+            message_ = std::move(message);
+        }
+        failed_.store(true, std::memory_order_relaxed);
+    }
+    bool failed() const { return failed_.load(std::memory_order_relaxed); }
+    void rethrow() const {
+        if (index_)
+            throw InputError(message_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::atomic<bool> failed_{false};
+    std::optional<std::size_t> index_;
+    std::string message_;
+};
+
+std::string rate(std::uint64_t wins, std::uint64_t matches) {
+    return fixedNumber(matches == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(matches),
+                       4);
+}
+
+} // namespace
+
+std::uint64_t RoundRobinResult::pairs() const {
+    return names.size() * (names.size() - 1) / 2;
+}
+
+std::uint64_t RoundRobinResult::totalWins(std::size_t wrestler) const {
+    return std::accumulate(wins[wrestler].begin(), wins[wrestler].end(), std::uint64_t{0});
+}
+
+std::uint64_t pairSeed(std::uint64_t seed, std::uint64_t pairIndex) {
+    // splitmix64 of the seed stepped once per pairing: neighbouring pairings
+    // and neighbouring seeds get unrelated generators.
+    std::uint64_t z = seed + (pairIndex + 1) * 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+RoundRobinField loadField(const SimOptions& options, const std::filesystem::path& programDir) {
+    const std::filesystem::path file = databasePath(options, programDir);
+    RoundRobinField field;
+    try {
+        auto db = store::Database::open(file, store::databasePassword(file.parent_path()),
+                                        store::OpenMode::ReadOnly);
+        std::vector<store::WrestlerRow> rows;
+        if (!options.brand) {
+            rows = store::listWrestlers(db);
+        } else if (*options.brand == kNoBrand) {
+            field.brand = std::string(kNoBrand);
+            rows = store::listWrestlersWithoutBrand(db);
+        } else {
+            const auto brand = store::findBrandByName(db, *options.brand);
+            if (!brand)
+                throw InputError("no brand named '" + *options.brand + "' in the roster");
+            field.brand = brand->BrandName;
+            rows = store::listWrestlersOfBrand(db, brand->BrandName);
+        }
+        for (const store::WrestlerRow& row : rows)
+            field.wrestlers.push_back(toWrestlerData(row));
+    } catch (const store::StoreError& error) {
+        throw InputError(error.what());
+    }
+    if (field.wrestlers.size() < 2)
+        throw InputError("a round robin needs at least two wrestlers; " +
+                         (field.brand.empty() ? std::string("the roster")
+                                              : "the brand '" + field.brand + "'") +
+                         " has " + std::to_string(field.wrestlers.size()));
+    return field;
+}
+
+RoundRobinResult playRoundRobin(const RoundRobinField& field, std::uint64_t matchesPerPair,
+                                const VictoryRules& rules, std::uint64_t seed, unsigned threads) {
+    const std::size_t n = field.wrestlers.size();
+    RoundRobinResult result;
+    result.matchesPerPair = matchesPerPair;
+    result.seed = seed;
+    result.rules = rules;
+    result.brand = field.brand;
+    for (const WrestlerData& row : field.wrestlers)
+        result.names.push_back(row.WrestlerName);
+    result.wins.assign(n, std::vector<std::uint64_t>(n, 0));
+
+    const std::vector<Pairing> pairs = pairingsOf(n);
+    std::vector<PairOutcome> outcomes(pairs.size());
+    std::atomic<std::size_t> next{0};
+    FirstFailure failure;
+    const auto work = [&] {
+        RosterSource source = sourceFor(field);
+        while (!failure.failed()) {
+            const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
+            if (index >= pairs.size())
+                return;
+            try {
+                outcomes[index] = playPairing(field, source, pairs[index], matchesPerPair, rules,
+                                              pairSeed(seed, index));
+            } catch (const EndlessMatchError&) {
+                failure.record(index, "'" + field.wrestlers[pairs[index].first].WrestlerName +
+                                          "' and '" +
+                                          field.wrestlers[pairs[index].second].WrestlerName +
+                                          "' cannot finish a match under these rules");
+            }
+        }
+    };
+
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, pairs.size()));
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+        work();
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    result.elapsedSeconds = elapsed.count();
+    failure.rethrow();
+
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        const Pairing& pair = pairs[index];
+        result.wins[pair.first][pair.second] = outcomes[index].firstWins;
+        result.wins[pair.second][pair.first] = matchesPerPair - outcomes[index].firstWins;
+    }
+    return result;
+}
+
+std::string roundRobinJson(const RoundRobinResult& result) {
+    const std::size_t n = result.names.size();
+    const std::uint64_t perPair = result.matchesPerPair;
+    std::string json = "{\"wrestlers\":" + std::to_string(n);
+    json += ",\"pairs\":" + std::to_string(result.pairs());
+    json += ",\"matches_per_pair\":" + std::to_string(perPair);
+    json += ",\"matches\":" + std::to_string(result.pairs() * perPair);
+    json += ",\"seed\":" + std::to_string(result.seed);
+    json += ",\"rules\":" + jsonString(rulesText(result.rules));
+    json += ",\"brand\":" + (result.brand.empty() ? std::string("null") : jsonString(result.brand));
+
+    json += ",\"names\":[";
+    for (std::size_t i = 0; i < n; ++i)
+        json += (i ? "," : "") + jsonString(result.names[i]);
+    json += "],\"win_rate\":[";
+    for (std::size_t i = 0; i < n; ++i) {
+        json += i ? ",[" : "[";
+        for (std::size_t j = 0; j < n; ++j)
+            json += (j ? "," : "") + (i == j ? std::string("null")
+                                             : rate(result.wins[i][j], perPair));
+        json += ']';
+    }
+
+    // Most wins first; equal totals keep the roster's order.
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return result.totalWins(a) > result.totalWins(b);
+    });
+    const std::uint64_t played = perPair * (n - 1);
+    json += "],\"ranking\":[";
+    for (std::size_t rank = 0; rank < n; ++rank) {
+        const std::size_t i = order[rank];
+        const std::uint64_t wins = result.totalWins(i);
+        json += rank ? "," : "";
+        json += "{\"name\":" + jsonString(result.names[i]) + ",\"wins\":" + std::to_string(wins) +
+                ",\"losses\":" + std::to_string(played - wins) +
+                ",\"win_rate\":" + rate(wins, played) + "}";
+    }
+
+    // The pairing whose underdog wins least often; the first in roster order
+    // among equals.
+    std::size_t favourite = 0;
+    std::size_t underdog = 1;
+    std::uint64_t fewest = std::numeric_limits<std::uint64_t>::max();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const bool firstIsUnderdog = result.wins[i][j] < result.wins[j][i];
+            const std::uint64_t least = std::min(result.wins[i][j], result.wins[j][i]);
+            if (least < fewest) {
+                fewest = least;
+                favourite = firstIsUnderdog ? j : i;
+                underdog = firstIsUnderdog ? i : j;
+            }
+        }
+    json += "],\"most_lopsided\":{\"favourite\":" + jsonString(result.names[favourite]) +
+            ",\"underdog\":" + jsonString(result.names[underdog]) +
+            ",\"underdog_win_rate\":" + rate(fewest, perPair) + "}";
+
+    json += ",\"elapsed_s\":" + fixedNumber(result.elapsedSeconds, 3);
+    const double matches = static_cast<double>(result.pairs() * perPair);
+    json += ",\"matches_per_s\":" +
+            fixedNumber(result.elapsedSeconds > 0.0 ? matches / result.elapsedSeconds : 0.0, 0);
+    json += "}\n";
+    return json;
+}
+
+} // namespace slamvale::sim
