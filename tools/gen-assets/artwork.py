@@ -335,35 +335,65 @@ def count_picture(number):
     return svg
 
 
-def stick_figure(parts, colour, width):
-    return group(parts, fill="none", stroke=colour, stroke_width=width, stroke_linecap="round", stroke_linejoin="round")
+def forearm(x1, y1, x2, y2, width, skin, shade, band):
+    """A forearm from the elbow (x1, y1) to the wrist (x2, y2), taped at the wrist."""
+    length = math.hypot(x2 - x1, y2 - y1)
+    angle = math.degrees(math.atan2(y2 - y1, x2 - x1))
+    parts = [
+        rect(0, -width / 2, length, width, rx=width / 2, fill=skin, stroke=shade, stroke_width=1.5),
+        path(f"M {length * 0.25},{-width * 0.22} Q {length * 0.55},{-width * 0.42} {length * 0.8},{-width * 0.2}",
+             fill="none", stroke=shade, stroke_width=1.3, opacity=0.7),
+        rect(length - 16, -width / 2 - 1.5, 12, width + 3, rx=2, fill=band, stroke=RED_DARK, stroke_width=1),
+        line(length - 10, -width / 2, length - 10, width / 2, stroke=WHITE, stroke_width=1.2, opacity=0.7),
+    ]
+    return group(parts, transform=f"translate({x1},{y1}) rotate({angle:.2f})")
+
+
+def gripping_hand(x, y, rotate, scale, skin, shade):
+    """A fist closed round something: the knuckles' row on top, the thumb
+    folded across, seen from the back of the hand."""
+    parts = [rect(-15, -13, 30, 26, rx=9, fill=skin, stroke=shade, stroke_width=1.5)]
+    for i, fx in enumerate((-12.5, -5.5, 1.5, 8.5)):
+        parts.append(rect(fx, -21 + (1 if i in (0, 3) else 0), 7, 18, rx=3.5, fill=skin, stroke=shade, stroke_width=1.2))
+    parts.append(rect(-16, 2, 20, 8, rx=4, fill=skin, stroke=shade, stroke_width=1.2))
+    return group(parts, transform=f"translate({x},{y}) rotate({rotate}) scale({scale})")
+
+
+def strain_marks(cx, cy, radius, colour, angles):
+    """Short curved marks of effort around the lock."""
+    marks = []
+    for a in angles:
+        x1, y1 = arc_point(cx, cy, radius, a - 9)
+        x2, y2 = arc_point(cx, cy, radius, a + 9)
+        marks.append(path(f"M {x1},{y1} A {radius},{radius} 0 0 1 {x2},{y2}"))
+    return group(marks, fill="none", stroke=colour, stroke_width=3, stroke_linecap="round")
 
 
 def hold():
     size = 120
     svg = Svg(size, size, "Submission hold")
     badge_background(svg, size, RED)
-    mat(svg, 60, 102, 56, 13)
-    # The victim sits on the mat reaching for the ropes; the attacker kneels
-    # behind him with an arm locked around his neck.
-    victim = STEEL_LIGHT
-    svg.add(stick_figure([
-        path("M 60,68 L 70,92 L 96,96 L 114,98"),
-        path("M 62,76 L 84,72 L 100,60"),
-    ], victim, 7))
-    svg.add(circle(57, 56, 10, fill=victim))
-    attacker = RED
-    svg.add(stick_figure([
-        path("M 33,50 L 27,78 L 42,95 L 22,98"),
-        path("M 35,56 L 62,68 L 48,48"),
-    ], attacker, 7))
-    svg.add(circle(33, 38, 10, fill=attacker))
-    for r, op in ((16, 0.9), (22, 0.55)):
-        x1, y1 = arc_point(57, 60, r, -70)
-        x2, y2 = arc_point(57, 60, r, 0)
-        svg.add(path(f"M {x1},{y1} A {r},{r} 0 0 1 {x2},{y2}", fill="none", stroke=GOLD_LIGHT, stroke_width=2.5,
-                     stroke_linecap="round", opacity=op))
-    svg.add(outlined_text(60, 20, "HOLD!", 17, GOLD_LIGHT, INK, 1.5))
+    mat(svg, 60, 106, 56, 12)
+    # A wrist caught and wrenched: the attacker's hand (red tape) closes round
+    # the victim's forearm (steel tape), whose open hand strains upwards.
+    svg.add(polygon(star_points(62, 66, 40, 27, 10, turn=-72), fill=RED_DARK, opacity=0.75))
+    victim_skin, victim_shade = "#d7b08b", "#9c7452"
+    attacker_skin, attacker_shade = "#e9c7a4", "#b98d66"
+    svg.add(forearm(6, 104, 58, 62, 19, victim_skin, victim_shade, STEEL_MID))
+    svg.add(group([
+        rect(-13, -27, 26, 29, rx=8, fill=victim_skin, stroke=victim_shade, stroke_width=1.5),
+        rect(-13.5, -50, 6.5, 27, rx=3.2, fill=victim_skin, stroke=victim_shade, stroke_width=1.2),
+        rect(-6.2, -53, 6.5, 30, rx=3.2, fill=victim_skin, stroke=victim_shade, stroke_width=1.2),
+        rect(1, -51, 6.5, 28, rx=3.2, fill=victim_skin, stroke=victim_shade, stroke_width=1.2),
+        rect(8, -45, 5.5, 22, rx=2.8, fill=victim_skin, stroke=victim_shade, stroke_width=1.2),
+        group([rect(-4, -20, 7, 20, rx=3.5, fill=victim_skin, stroke=victim_shade, stroke_width=1.2)],
+              transform="translate(13,-4) rotate(38)"),
+    ], transform="translate(64,58) rotate(52) scale(0.62)"))
+    svg.add(forearm(116, 100, 70, 72, 21, attacker_skin, attacker_shade, RED))
+    svg.add(gripping_hand(58, 66, 212, 0.78, attacker_skin, attacker_shade))
+    svg.add(strain_marks(62, 62, 32, GOLD_LIGHT, (200, 250, 300, 340)))
+    svg.add(impact_lines(60, 62, 44, 6, WHITE, (215, 235, 325)))
+    svg.add(outlined_text(60, 27, "HOLD!", 21, GOLD_LIGHT, RED_DARK, 1.8))
     svg.add(rect(1, 1, size - 2, size - 2, rx=size * 0.12, fill="none", stroke=RED_DARK, stroke_width=2))
     return svg
 
@@ -470,6 +500,19 @@ def vexorin():
     return svg
 
 
+def message_icon(glyph, disc, disc_dark, title):
+    """The message boxes' icon: a medal like the control marker, with the
+    glyph cut in white, so the boxes match the screens they open over."""
+    size = 64
+    svg = Svg(size, size, title)
+    svg.add(circle(33, 34, 29, fill=INK, opacity=0.45))
+    svg.add(circle(32, 32, 30, fill=svg.linear([(0, GOLD_LIGHT), (0.5, GOLD), (1, GOLD_DARK)])))
+    svg.add(circle(32, 32, 25.5, fill=svg.radial([(0, disc), (1, disc_dark)], cy=0.3, r=0.65)))
+    svg.add(path("M 12,26 A 21,21 0 0 1 52,26 A 24,18 0 0 0 12,26 Z", fill=WHITE, opacity=0.14))
+    svg.add(outlined_text(32, 47, glyph, 38, WHITE, disc_dark, 1.4))
+    return svg
+
+
 def icon():
     size = 256
     svg = Svg(size, size, "Slamvale")
@@ -501,4 +544,6 @@ BUILTIN = {
     "shift.svg": shift,
     "vexorin.svg": vexorin,
     "icon.svg": icon,
+    "message-notice.svg": lambda: message_icon("!", RED, RED_DARK, "Notice"),
+    "message-question.svg": lambda: message_icon("?", STEEL_MID, CHARCOAL, "Question"),
 }

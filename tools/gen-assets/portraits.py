@@ -80,13 +80,57 @@ def initials(name):
     return "".join(w[0].upper() for w in words[:2]) or "?"
 
 
-def name_strip(svg, w, h, name, subtitle, accent):
-    top = h * 0.84
-    svg.add(rect(0, top, w, h - top, fill=INK, opacity=0.88))
-    svg.add(rect(0, top, w, 4, fill=accent))
-    size = fit_size(name.upper(), w - 24, 26, 10)
-    svg.add(text(w / 2, top + 27, name.upper(), size, fill=WHITE))
-    svg.add(text(w / 2, h - 7, subtitle, 11, fill=GOLD_LIGHT))
+def style_emblem(style, cx, cy, r, colour):
+    """The style as a sign rather than a word, so that it reads at any size
+    the game shows a portrait, down to the 80-pixel tag partners."""
+    k = r / 20.0
+
+    def pts(points):
+        return [(cx + x * k, cy + y * k) for x, y in points]
+
+    if style == 0:  # aerial: a pair of spread wings
+        feathers = []
+        for side in (-1, 1):
+            for i, (reach, rise) in enumerate(((21, -14), (18, -6), (13, 1))):
+                y = -2 + i * 5
+                feathers.append(path(
+                    f"M {cx + side * 2 * k},{cy + y * k} Q {cx + side * (reach * 0.5) * k},{cy + (y + rise) * k} "
+                    f"{cx + side * reach * k},{cy + (y + rise - 2) * k} Q {cx + side * (reach * 0.6) * k},{cy + (y + 3) * k} "
+                    f"{cx + side * 2 * k},{cy + (y + 5) * k} Z"
+                ))
+        feathers.append(circle(cx, cy + 4 * k, 3.2 * k))
+        return group(feathers, fill=colour)
+    if style == 1:  # balanced: a pair of scales
+        return group([
+            rect(cx - 1.6 * k, cy - 12 * k, 3.2 * k, 24 * k, fill=colour),
+            rect(cx - 15 * k, cy - 11 * k, 30 * k, 3.2 * k, rx=1.6 * k, fill=colour),
+            polygon(pts([(-14, -9), (-20, 4), (-8, 4)]), fill="none", stroke=colour, stroke_width=1.6 * k),
+            polygon(pts([(14, -9), (8, 4), (20, 4)]), fill="none", stroke=colour, stroke_width=1.6 * k),
+            path(f"M {cx - 21 * k},{cy + 4 * k} Q {cx - 14 * k},{cy + 11 * k} {cx - 7 * k},{cy + 4 * k} Z", fill=colour),
+            path(f"M {cx + 7 * k},{cy + 4 * k} Q {cx + 14 * k},{cy + 11 * k} {cx + 21 * k},{cy + 4 * k} Z", fill=colour),
+            rect(cx - 8 * k, cy + 11 * k, 16 * k, 3.5 * k, rx=1.5 * k, fill=colour),
+        ])
+    if style == 2:  # brawler: a clenched fist
+        knuckles = [rect(cx + (x - 13) * k, cy - 14 * k, 6.2 * k, 14 * k, rx=3 * k) for x in (0, 6.6, 13.2, 19.8)]
+        return group(knuckles + [
+            rect(cx - 13 * k, cy - 4 * k, 26 * k, 16 * k, rx=5 * k),
+            rect(cx - 17 * k, cy - 2 * k, 14 * k, 7 * k, rx=3.5 * k),
+        ], fill=colour)
+    if style == 3:  # power: a lightning bolt
+        return polygon(pts([(4, -20), (-12, 3), (-1, 3), (-6, 20), (12, -5), (1, -5), (7, -20)]), fill=colour)
+    # technical: a gear
+    return group([
+        polygon(star_points(cx, cy, 19 * k, 14 * k, 8, turn=-90 + 22.5 / 2), fill=colour),
+        circle(cx, cy, 6 * k, fill=INK),
+    ])
+
+
+def style_medallion(svg, style, cx, cy, r, ring):
+    """A round badge in the corner: the style's sign on a dark disc."""
+    svg.add(circle(cx + 1.5, cy + 2, r + 3, fill=INK, opacity=0.55))
+    svg.add(circle(cx, cy, r + 3, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)])))
+    svg.add(circle(cx, cy, r, fill=svg.radial([(0, shade(ring, 0.55)), (1, shade(ring, 0.25))], cy=0.35)))
+    svg.add(style_emblem(style, cx, cy, r * 0.72, GOLD_LIGHT))
 
 
 def frame(svg, w, h, colour):
@@ -283,10 +327,11 @@ def wrestler(entry):
             svg.add(path(f"M {cx - 12},{cy + 38} Q {cx},{cy + 60} {cx + 12},{cy + 38} Q {cx},{cy + 44} {cx - 12},{cy + 38} Z", fill=hair_colour))
         hair_front(svg, cx, cy, hair_style, hair_colour, rng)
 
-    subtitle = STYLE_NAMES.get(style, "")
-    if brand:
-        subtitle += "  ·  " + brand.upper()
-    name_strip(svg, 300, 300, name, subtitle, primary)
+    # No words on the picture: the screens name the wrestler beside it, and a
+    # caption small enough to fit would be unreadable on a tag partner.
+    svg.add(rect(0, 240, 300, 60, fill=svg.linear([(0, INK, 0), (1, INK, 0.55)])))
+    if style in STYLE_NAMES:
+        style_medallion(svg, style, 44, 254, 30, primary)
     frame(svg, 300, 300, shade(primary, 0.8))
     return svg
 
@@ -418,8 +463,8 @@ def announcer(entry):
             screens.append(rect(x, y, 66, 54, rx=4, fill=lit))
     svg.add(group(screens, opacity=0.18))
     svg.add(group([line(0, y, 300, y) for y in range(0, 300, 4)], stroke=WHITE, stroke_width=1, opacity=0.03))
-    svg.add(rect(12, 14, 66, 22, rx=5, fill=RED))
-    svg.add(text(45, 30, "ON AIR", 12, fill=WHITE))
+    svg.add(rect(12, 14, 100, 32, rx=7, fill=RED, stroke=shade(RED, 1.4), stroke_width=2))
+    svg.add(text(62, 37, "ON AIR", 19, fill=WHITE))
 
     cx, cy = 150, 134
     skin_fill = svg.linear([(0, shade(skin, 1.05)), (1, shade(skin, 0.78))])
@@ -447,6 +492,6 @@ def announcer(entry):
     svg.add(path(f"M {cx - 46},{cy + 14} Q {cx - 44},{cy + 42} {cx - 14},{cy + 36}", fill="none", stroke=band, stroke_width=4, stroke_linecap="round"))
     svg.add(ellipse(cx - 11, cy + 35, 7, 5.5, fill="#2c2e33", stroke="#0c0c0e", stroke_width=1))
 
-    name_strip(svg, 300, 300, name, "RINGSIDE COMMENTARY", tie)
+    svg.add(rect(0, 250, 300, 50, fill=svg.linear([(0, INK, 0), (1, INK, 0.5)])))
     frame(svg, 300, 300, "#3b414b")
     return svg
