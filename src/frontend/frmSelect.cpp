@@ -72,6 +72,19 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
+// A list is as tall as the whole rows that fit in `available`: a name cut in
+// half at the bottom reads as a fault. What is left over stays empty below it.
+int wholeRowsHeight(QListWidget* list, int available) {
+    list->ensurePolished();
+    QListWidget probe;
+    probe.setFont(list->font());
+    probe.addItem(QStringLiteral("Wg"));
+    probe.ensurePolished();
+    const int row = std::max(1, probe.sizeHintForRow(0));
+    const int frame = 2 * list->frameWidth();
+    return std::max(1, (available - frame) / row) * row + frame;
+}
+
 QString indexed(const char* name, int index) {
     return QString::fromLatin1(name) + QString::number(index);
 }
@@ -223,7 +236,9 @@ void frmSelect::arrange() {
         imgWrestler[slot]->setGeometry(c.x + (c.width - c.picture) / 2, pictureTop, c.picture,
                                        c.picture);
         cboBrand[slot]->setGeometry(c.x, comboTop, c.width, kComboHeight);
-        lstWrestler[slot]->setGeometry(c.x, listTop, c.width, randomTop - kGap - listTop);
+        lstWrestler[slot]->setGeometry(
+            c.x, listTop, c.width,
+            wholeRowsHeight(lstWrestler[slot], randomTop - kGap - listTop));
         cmdRandom[slot]->setGeometry(c.x, randomTop, c.width, kRandomHeight);
     }
     const Column left = columnOf(0, tag_);
@@ -232,14 +247,15 @@ void frmSelect::arrange() {
 
     // Announcer pictures face the middle of the screen.
     lblPBP->setGeometry(kMargin, kBandTop, kAnnouncerBlock, 18);
-    lstAnnouncer[0]->setGeometry(kMargin, kBandListTop, kAnnouncerList, kAnnouncerPicture);
+    const int announcerRows = wholeRowsHeight(lstAnnouncer[0], kAnnouncerPicture);
+    lstAnnouncer[0]->setGeometry(kMargin, kBandListTop, kAnnouncerList, announcerRows);
     imgAnnouncer[0]->setGeometry(kMargin + kAnnouncerList + 6, kBandListTop, kAnnouncerPicture,
                                  kAnnouncerPicture);
     const int rightBlock = kWidth - kMargin - kAnnouncerBlock;
     lblColor->setGeometry(rightBlock, kBandTop, kAnnouncerBlock, 18);
     imgAnnouncer[1]->setGeometry(rightBlock, kBandListTop, kAnnouncerPicture, kAnnouncerPicture);
     lstAnnouncer[1]->setGeometry(rightBlock + kAnnouncerPicture + 6, kBandListTop, kAnnouncerList,
-                                 kAnnouncerPicture);
+                                 announcerRows);
 
     lblBelt->setGeometry(kBeltLeft, kBandTop, kBeltWidth, 18);
     cboBelt->setGeometry(kBeltLeft, kBandListTop, kBeltWidth, kComboHeight);

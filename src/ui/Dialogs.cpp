@@ -1,22 +1,44 @@
 #include "ui/Dialogs.h"
 
+#include "ui/Pictures.h"
+
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace slamvale::ui {
 
 namespace {
 const QString kTitle = QStringLiteral("Slamvale");
+
+// The game's own medal instead of the platform's stock icons, which look out
+// of place on the arena screens, and plain buttons like every screen's.
+// Drawn for the screen's pixel ratio so it stays sharp on HiDPI displays.
+void setArenaIcon(QMessageBox& box, const QString& picture) {
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
+    constexpr int kIconSize = 48;
+    const qreal ratio = box.devicePixelRatioF();
+    const BuiltinPicture icon(picture);
+    if (icon.isNull())
+        return;
+    QPixmap pixmap = icon.render(QSize(kIconSize, kIconSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    box.setIconPixmap(pixmap);
 }
+} // namespace
 
 void QtDialogs::notice(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
+    setArenaIcon(box, QStringLiteral("message-notice"));
     box.exec();
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    setArenaIcon(box, QStringLiteral("message-question"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

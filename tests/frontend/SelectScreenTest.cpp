@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -305,6 +306,27 @@ TEST_F(SelectScreenTest, EveryControlStaysInsideTheScreen) {
                 continue;
             EXPECT_TRUE(s.rect().contains(child->geometry()))
                 << child->objectName().toStdString() << (tag ? " (tag)" : " (singles)");
+        }
+        delete screen_.data();
+    }
+}
+
+// A name cut in half at the bottom of a list reads as a fault: every list
+// shows whole rows, in both kinds of set-up.
+TEST_F(SelectScreenTest, ListsShowWholeRowsOnly) {
+    for (bool tag : {false, true}) {
+        frmSelect& s = open(tag, tag ? std::initializer_list<int>{0, 1, 2, 3}
+                                     : std::initializer_list<int>{0, 1});
+        for (const QListWidget* list : s.findChildren<QListWidget*>()) {
+            if (!list->isVisibleTo(&s))
+                continue;
+            const std::string where = list->objectName().toStdString() + (tag ? " (tag)" : "");
+            ASSERT_GT(list->count(), 0) << where;
+            const int row = list->sizeHintForRow(0);
+            ASSERT_GT(row, 0) << where;
+            const int shown = list->contentsRect().height();
+            EXPECT_EQ(shown % row, 0) << where << ": " << shown << " px for rows of " << row;
+            EXPECT_GE(shown / row, 3) << where;
         }
         delete screen_.data();
     }

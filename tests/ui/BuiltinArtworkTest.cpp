@@ -31,6 +31,8 @@ TEST(BuiltinArtwork, EveryBuiltInPictureLoadsAndDrawsSomething) {
         "shift",
         "vexorin",
         "icon",
+        "message-notice",
+        "message-question",
     };
     for (const char* name : names) {
         const BuiltinPicture picture{QString::fromLatin1(name)};
