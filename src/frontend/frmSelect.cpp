@@ -237,8 +237,7 @@ void frmSelect::arrange() {
                                        c.picture);
         cboBrand[slot]->setGeometry(c.x, comboTop, c.width, kComboHeight);
         lstWrestler[slot]->setGeometry(
-            c.x, listTop, c.width,
-            wholeRowsHeight(lstWrestler[slot], randomTop - kGap - listTop));
+            c.x, listTop, c.width, wholeRowsHeight(lstWrestler[slot], randomTop - kGap - listTop));
         cmdRandom[slot]->setGeometry(c.x, randomTop, c.width, kRandomHeight);
     }
     const Column left = columnOf(0, tag_);

@@ -117,7 +117,8 @@ TEST_F(RoundRobinTest, ReportsEveryPairingAndARanking) {
 TEST_F(RoundRobinTest, SameSeedSameReportOnAnyNumberOfThreads) {
     std::string first;
     for (const char* threads : {"1", "2", "3", "16"}) {
-        const auto r = run({"round-robin", "--matches", "30", "--seed", "11", "--threads", threads});
+        const auto r =
+            run({"round-robin", "--matches", "30", "--seed", "11", "--threads", threads});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         if (first.empty())
             first = withoutTiming(r.out);
@@ -164,7 +165,8 @@ struct BadRoundRobin {
 const BadRoundRobin kBadRoundRobins[] = {
     {"no --matches", {"round-robin", "--seed", "3"}, "--matches is missing"},
     {"zero matches", {"round-robin", "--matches", "0"}, "--matches must be"},
-    {"wrestlers named", {"round-robin", "--matches", "5", "--wrestlers", "A,B"},
+    {"wrestlers named",
+     {"round-robin", "--matches", "5", "--wrestlers", "A,B"},
      "--wrestlers is not used by round-robin"},
     {"a belt", {"round-robin", "--matches", "5", "--belt", "Open Cup"}, "--belt is not used"},
     {"a log", {"round-robin", "--matches", "5", "--log", "x.txt"}, "--log is not used"},
@@ -172,14 +174,16 @@ const BadRoundRobin kBadRoundRobins[] = {
      {"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "3", "--brand", "Greyport"},
      "--brand belongs to round-robin"},
     {"no threads", {"round-robin", "--matches", "5", "--threads", "0"}, "--threads must be"},
-    {"threads not a number", {"round-robin", "--matches", "5", "--threads", "all"},
+    {"threads not a number",
+     {"round-robin", "--matches", "5", "--threads", "all"},
      "--threads needs a whole number"},
-    {"unknown brand", {"round-robin", "--matches", "5", "--brand", "Atlantis"},
+    {"unknown brand",
+     {"round-robin", "--matches", "5", "--brand", "Atlantis"},
      "no brand named 'Atlantis'"},
-    {"a brand of one", {"round-robin", "--matches", "5", "--brand", "Lone Star"},
+    {"a brand of one",
+     {"round-robin", "--matches", "5", "--brand", "Lone Star"},
      "the brand 'Lone Star' has 1"},
-    {"too many matches in all", {"round-robin", "--matches", "500000000000"},
-     "matches in all"},
+    {"too many matches in all", {"round-robin", "--matches", "500000000000"}, "matches in all"},
     {"stray word", {"round-robin", "everyone", "--matches", "5"}, "unexpected argument"},
 };
 

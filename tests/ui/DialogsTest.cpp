@@ -56,7 +56,8 @@ TEST(Dialogs, MessageBoxesWearTheGamesMedal) {
     QtDialogs dialogs;
     BoxLook notice;
     inspectNextBox(notice);
-    dialogs.notice(nullptr, QStringLiteral("There are no wrestlers assigned to the selected brand."));
+    dialogs.notice(nullptr,
+                   QStringLiteral("There are no wrestlers assigned to the selected brand."));
     BoxLook question;
     inspectNextBox(question);
     EXPECT_TRUE(dialogs.question(nullptr, QStringLiteral("Do you want to save a log?")));

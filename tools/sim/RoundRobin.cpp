@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <numeric>
@@ -30,7 +31,7 @@ constexpr std::int16_t kColourId = 2;
 constexpr std::string_view kNoBrand = "None";
 
 struct Pairing {
-    std::size_t first;  // index into the field, the lower one
+    std::size_t first; // index into the field, the lower one
     std::size_t second;
 };
 
@@ -86,33 +87,34 @@ PairOutcome playPairing(const RoundRobinField& field, RosterSource& source, cons
     return outcome;
 }
 
-// The first failure by pairing order, whichever thread met it.
+// The first failure by pairing order, whichever thread met it, carried over
+// to the thread that reports.
 class FirstFailure {
 public:
-    void record(std::size_t pairIndex, std::string message) {
+    void record(std::size_t pairIndex, std::exception_ptr error) {
         const std::lock_guard lock(mutex_);
         if (!index_ || pairIndex < *index_) {
             index_ = pairIndex;
-            message_ = std::move(message);
+            error_ = std::move(error);
         }
         failed_.store(true, std::memory_order_relaxed);
     }
     bool failed() const { return failed_.load(std::memory_order_relaxed); }
     void rethrow() const {
-        if (index_)
-            throw InputError(message_);
+        if (error_)
+            std::rethrow_exception(error_);
     }
 
 private:
     std::mutex mutex_;
     std::atomic<bool> failed_{false};
     std::optional<std::size_t> index_;
-    std::string message_;
+    std::exception_ptr error_;
 };
 
 std::string rate(std::uint64_t wins, std::uint64_t matches) {
-    return fixedNumber(matches == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(matches),
-                       4);
+    return fixedNumber(
+        matches == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(matches), 4);
 }
 
 } // namespace
@@ -159,10 +161,10 @@ RoundRobinField loadField(const SimOptions& options, const std::filesystem::path
         throw InputError(error.what());
     }
     if (field.wrestlers.size() < 2)
-        throw InputError("a round robin needs at least two wrestlers; " +
-                         (field.brand.empty() ? std::string("the roster")
-                                              : "the brand '" + field.brand + "'") +
-                         " has " + std::to_string(field.wrestlers.size()));
+        throw InputError(
+            "a round robin needs at least two wrestlers; " +
+            (field.brand.empty() ? std::string("the roster") : "the brand '" + field.brand + "'") +
+            " has " + std::to_string(field.wrestlers.size()));
     return field;
 }
 
@@ -192,10 +194,13 @@ RoundRobinResult playRoundRobin(const RoundRobinField& field, std::uint64_t matc
                 outcomes[index] = playPairing(field, source, pairs[index], matchesPerPair, rules,
                                               pairSeed(seed, index));
             } catch (const EndlessMatchError&) {
-                failure.record(index, "'" + field.wrestlers[pairs[index].first].WrestlerName +
-                                          "' and '" +
-                                          field.wrestlers[pairs[index].second].WrestlerName +
-                                          "' cannot finish a match under these rules");
+                const Pairing& pair = pairs[index];
+                failure.record(index, std::make_exception_ptr(InputError(
+                                          "'" + field.wrestlers[pair.first].WrestlerName +
+                                          "' and '" + field.wrestlers[pair.second].WrestlerName +
+                                          "' cannot finish a match under these rules")));
+            } catch (...) {
+                failure.record(index, std::current_exception());
             }
         }
     };
@@ -240,8 +245,8 @@ std::string roundRobinJson(const RoundRobinResult& result) {
     for (std::size_t i = 0; i < n; ++i) {
         json += i ? ",[" : "[";
         for (std::size_t j = 0; j < n; ++j)
-            json += (j ? "," : "") + (i == j ? std::string("null")
-                                             : rate(result.wins[i][j], perPair));
+            json +=
+                (j ? "," : "") + (i == j ? std::string("null") : rate(result.wins[i][j], perPair));
         json += ']';
     }
 

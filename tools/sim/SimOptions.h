@@ -25,7 +25,8 @@ public:
 enum class Command {
     Simulate, // play N matches of a set-up from the roster
     Bench,    // the fixed built-in matchup
-    RoundRobin, // every pairing of the roster or of one brand
+    // every pairing of the roster or of one brand
+    RoundRobin,
     Help,
 };
 
@@ -39,8 +40,8 @@ struct SimOptions {
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> db;
     // round-robin only
-    std::optional<std::string> brand;     // "None" for the wrestlers without one
-    std::optional<unsigned> threads;      // default: every core
+    std::optional<std::string> brand; // "None" for the wrestlers without one
+    std::optional<unsigned> threads;  // default: every core
 };
 
 struct ParsedCommand {

@@ -106,8 +106,7 @@ RoundRobinResult runRoundRobin(const SimOptions& options, const std::filesystem:
                          std::to_string(pairs) + " pairings is more than " +
                          std::to_string(kMaxTotalMatches) + " matches in all");
     const std::uint64_t seed = options.seed ? *options.seed : newSeed();
-    return playRoundRobin(field, options.matches, options.rules, seed,
-                          options.threads.value_or(0));
+    return playRoundRobin(field, options.matches, options.rules, seed, options.threads.value_or(0));
 }
 
 std::uint64_t newSeed() {
