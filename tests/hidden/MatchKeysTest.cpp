@@ -168,6 +168,45 @@ TEST_F(MatchKeysTest, RandomTitleShowsTheBeltAndTakingItAwayHidesIt) {
     EXPECT_EQ(match->state().Setup.MatchBeltId, 0);
 }
 
+// The curse's Vexorin fights under slot 0's set-up: the decision, the log and
+// the title history name him, the record and the belt go to Ace.
+TEST_F(MatchKeysTest, VexorinsWinCountsForTheWrestlerSetUpInHisSlot) {
+    frmMatch* match = start(false, folder_.singlesBeltId, "Bo O'Brien");
+    ASSERT_NE(match, nullptr);
+    rng_.roll(CurseVexorinInSlot0, CurseOutcomeCount);
+    QTest::keyClick(match->cmdBack, Qt::Key_V, Qt::ShiftModifier);
+    EXPECT_EQ(match->lblWrestlerName[0]->text(), "Vexorin");
+    EXPECT_EQ(match->imgWrestler[0]->key(), "builtin:vexorin") << "vexorin.jpg does not exist";
+    EXPECT_EQ(match->lblHP[0]->text(), "60");
+    EXPECT_EQ(session_.setup.MatchWrestlerName[0], "Vexorin");
+
+    MatchState& st = match->mutableState();
+    st.ControlSide = 0;
+    st.DefendSide = 1;
+    st.MatchEnded = true;
+    match->events().matchEnded(WinMethod::PinFall);
+    frmWinner* winner = match->winner();
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(winner->lblWinner[0]->text(), "Vexorin");
+    EXPECT_EQ(winner->imgWrestler[0]->key(), "builtin:vexorin");
+    EXPECT_EQ(winner->lblAnnouncement->text(), "Here is your winner and new Harbour Champion...");
+    EXPECT_EQ(row(0).Wins, 1);
+    EXPECT_EQ(row(1).Losses, 1);
+    EXPECT_EQ(store::findBelt(session_.db(), folder_.singlesBeltId)->Holder1,
+              folder_.wrestlerIds[0]);
+    const auto history = store::titleHistoryOfBelt(session_.db(), folder_.singlesBeltId);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].Holder, "Vexorin");
+
+    const QString log = folder_.path() + "/vexorin.txt";
+    dialogs_.answerNext(true);
+    dialogs_.saveAsNext(log);
+    QTest::mouseClick(winner->cmdBack, Qt::LeftButton);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().startsWith("Vexorin vs. Bo O'Brien\r\n"));
+}
+
 // A whole title match in which a wrestler runs in and the curse swaps both
 // wrestlers: the ring, the decision, the log and the title history show the
 // names on screen, while wins, losses and the belt go to the two set up.
