@@ -49,19 +49,20 @@ store::Database bigRoster(const std::filesystem::path& file) {
     return db;
 }
 
-void WrestlersOutsideTheMatch(benchmark::State& state) {
+void DrawAWrestlerOutsideTheMatch(benchmark::State& state) {
     const auto file = rosterFile();
     auto db = bigRoster(file);
     hidden::StoreCheatSource source(db);
     const std::array<std::int16_t, 4> inMatch{1, 2, 3, 4};
     for (auto _ : state) {
-        auto rows = source.wrestlersExcept(inMatch);
-        benchmark::DoNotOptimize(rows.data());
+        const auto ids = source.wrestlerIdsExcept(inMatch);
+        auto drawn = source.wrestler(ids[ids.size() / 2]);
+        benchmark::DoNotOptimize(drawn);
     }
     state.counters["rows"] = kRoster - 4;
     std::filesystem::remove_all(file.parent_path());
 }
-BENCHMARK(WrestlersOutsideTheMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawAWrestlerOutsideTheMatch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -77,13 +77,21 @@ std::vector<BeltChoice> StoreCheatSource::beltsOfType(std::int16_t type) {
     return belts;
 }
 
-std::vector<WrestlerData>
-StoreCheatSource::wrestlersExcept(std::span<const std::int16_t> excluded) {
-    std::vector<WrestlerData> rows;
-    for (const store::WrestlerRow& row : store::listWrestlers(db_))
+std::vector<std::int16_t>
+StoreCheatSource::wrestlerIdsExcept(std::span<const std::int16_t> excluded) {
+    // The lightest full list of the roster; its order does not matter to a uniform draw.
+    std::vector<std::int16_t> ids;
+    for (const store::RecordRow& row : store::listRecords(db_))
         if (std::find(excluded.begin(), excluded.end(), row.ID) == excluded.end())
-            rows.push_back(toWrestlerData(row));
-    return rows;
+            ids.push_back(row.ID);
+    return ids;
+}
+
+std::optional<WrestlerData> StoreCheatSource::wrestler(std::int16_t id) {
+    const auto row = store::findWrestler(db_, id);
+    if (!row)
+        return std::nullopt;
+    return toWrestlerData(*row);
 }
 
 void Cheat_Code(Session& session, QWidget* screen, MatchState& st, MatchEvents& events, int key,

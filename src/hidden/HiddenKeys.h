@@ -38,7 +38,8 @@ class StoreCheatSource final : public CheatSource {
 public:
     explicit StoreCheatSource(store::Database& db) : db_(db) {}
     std::vector<BeltChoice> beltsOfType(std::int16_t type) override;
-    std::vector<WrestlerData> wrestlersExcept(std::span<const std::int16_t> excluded) override;
+    std::vector<std::int16_t> wrestlerIdsExcept(std::span<const std::int16_t> excluded) override;
+    std::optional<WrestlerData> wrestler(std::int16_t id) override;
 
 private:
     store::Database& db_;

@@ -15,6 +15,16 @@ int slotsInMatch(const MatchState& st) {
     return st.Setup.isTag() ? 4 : 2;
 }
 
+// A wrestler drawn uniformly from those whose ID is none of `excluded`; none
+// when there is nobody to draw.
+std::optional<WrestlerData> drawWrestler(std::span<const std::int16_t> excluded, Rng& rng,
+                                         CheatSource& source) {
+    const std::vector<std::int16_t> ids = source.wrestlerIdsExcept(excluded);
+    if (ids.empty())
+        return std::nullopt;
+    return source.wrestler(ids[rng.below(static_cast<int>(ids.size()))]);
+}
+
 // Every key that plays a sound cuts off the one still playing.
 void play(MatchEvents& events, std::string_view file) {
     events.stopSound();
@@ -128,13 +138,12 @@ CheatOutcome replaceWrestler(MatchState& st, int slot, Rng& rng, CheatSource& so
                              MatchEvents& events) {
     if (slot >= slotsInMatch(st))
         return nothing;
-    const std::vector<WrestlerData> rows = source.wrestlersExcept(idsInMatchBut(st, slot));
-    if (rows.empty())
+    const std::optional<WrestlerData> row = drawWrestler(idsInMatchBut(st, slot), rng, source);
+    if (!row)
         return nothing;
-    const WrestlerData& row = rows[rng.below(static_cast<int>(rows.size()))];
-    Style_Moves(st, slot, row);
-    Wrestler_Moves(st, slot, row);
-    Wrestler_Stats(st, slot, row);
+    Style_Moves(st, slot, *row);
+    Wrestler_Moves(st, slot, *row);
+    Wrestler_Stats(st, slot, *row);
     // A partner slot may be the one in the ring after a tag, and the other way
     // round: both columns and the style pairing follow the new wrestler.
     Style_Bonus(st);
@@ -163,10 +172,10 @@ void hitWithFinisher(MatchState& st, int side, const WrestlerData& intruder, Mat
 }
 
 CheatOutcome runIn(MatchState& st, Rng& rng, CheatSource& source, MatchEvents& events) {
-    const std::vector<WrestlerData> rows = source.wrestlersExcept(idsInMatchBut(st, -1));
-    if (rows.empty())
+    const std::optional<WrestlerData> drawn = drawWrestler(idsInMatchBut(st, -1), rng, source);
+    if (!drawn)
         return nothing;
-    const WrestlerData& intruder = rows[rng.below(static_cast<int>(rows.size()))];
+    const WrestlerData& intruder = *drawn;
     st.IntruderName = intruder.WrestlerName;
     st.IntruderPicture = intruder.Picture;
     st.IntruderFinisher = intruder.FinisherName;

@@ -12,6 +12,7 @@
 #include "match/engine/Rng.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,8 +83,10 @@ public:
     virtual ~CheatSource() = default;
     // Every belt whose Type is `type` (0 singles, 1 tag team).
     virtual std::vector<BeltChoice> beltsOfType(std::int16_t type) = 0;
-    // Every wrestler whose ID is none of `excluded`.
-    virtual std::vector<WrestlerData> wrestlersExcept(std::span<const std::int16_t> excluded) = 0;
+    // The IDs of every wrestler whose ID is none of `excluded`. The draw is
+    // made among them and only the drawn row is read whole: rosters are large.
+    virtual std::vector<std::int16_t> wrestlerIdsExcept(std::span<const std::int16_t> excluded) = 0;
+    virtual std::optional<WrestlerData> wrestler(std::int16_t id) = 0;
 };
 
 // What a key did. A key whose condition does not hold does nothing at all.

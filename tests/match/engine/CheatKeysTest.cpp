@@ -21,6 +21,7 @@ public:
     std::vector<std::int16_t> beltTypes;
     std::vector<WrestlerData> wrestlers;
     std::vector<std::vector<std::int16_t>> exclusions;
+    std::vector<std::int16_t> rowReads; // only the drawn wrestler is read whole
     int beltReads = 0;
 
     std::vector<BeltChoice> beltsOfType(std::int16_t type) override {
@@ -31,13 +32,20 @@ public:
                 out.push_back(belts[i]);
         return out;
     }
-    std::vector<WrestlerData> wrestlersExcept(std::span<const std::int16_t> excluded) override {
+    std::vector<std::int16_t> wrestlerIdsExcept(std::span<const std::int16_t> excluded) override {
         exclusions.emplace_back(excluded.begin(), excluded.end());
-        std::vector<WrestlerData> out;
+        std::vector<std::int16_t> out;
         for (const WrestlerData& w : wrestlers)
             if (std::find(excluded.begin(), excluded.end(), w.ID) == excluded.end())
-                out.push_back(w);
+                out.push_back(w.ID);
         return out;
+    }
+    std::optional<WrestlerData> wrestler(std::int16_t id) override {
+        rowReads.push_back(id);
+        for (const WrestlerData& w : wrestlers)
+            if (w.ID == id)
+                return w;
+        return std::nullopt;
     }
 };
 
@@ -349,6 +357,7 @@ TEST(CheatKeys, ReplacementFillsTheSlotButKeepsItsSetUpId) {
     EXPECT_EQ(keys.source.exclusions[0], (std::vector<std::int16_t>{12}))
         << "only the other wrestler of a singles match is left out";
     EXPECT_EQ(st.nameOf(0), "Crank");
+    EXPECT_EQ(keys.source.rowReads, (std::vector<std::int16_t>{13})) << "only the drawn row";
     EXPECT_EQ(st.Setup.MatchWrestlerId[0], 11) << "the result still goes to Ace";
     EXPECT_EQ(st.SlotHP[0], 30);
     EXPECT_EQ(st.SlotBD[0], 0);
