@@ -534,6 +534,25 @@ TEST(CheatKeys, CurseOutcomeTwoReplacesEveryonePartnersFirst) {
     EXPECT_EQ(singles->keys.source.exclusions.size(), 2u);
 }
 
+TEST(CheatKeys, AfterEveryoneIsReplacedTheResultGoesToTheWrestlersSetUp) {
+    auto run = curse(CurseReplaceEveryone, true, {1, 2, 3, 1}); // Echo, Flint, Gale, Echo
+    MatchState& st = run->st;
+    st.ControlSide = 1;
+    st.DefendSide = 0;
+    st.Setup.MatchBeltId = 33;
+    st.MatchBeltName = "Twin";
+    const MatchResult result = matchResult(st, WinMethod::Submission);
+    EXPECT_EQ(recordChanges(result),
+              (std::vector<RecordChange>{{14, true}, {13, false}, {12, true}, {11, false}}));
+    EXPECT_EQ(result.WinnerName, "Echo");
+    EXPECT_EQ(result.PartnerName, "Flint");
+    const TitleDecision title = decideTitle(result, 0, 0);
+    EXPECT_EQ(title.Holder1, 12);
+    EXPECT_EQ(title.Holder2, 14);
+    EXPECT_EQ(title.HistoryHolder, "Echo & Flint");
+    EXPECT_EQ(matchLogHeader(st.Setup), "Gale & Echo vs. Echo & Flint");
+}
+
 TEST(CheatKeys, CurseOutcomesThreeAndFourBringVexorinIn) {
     for (const int slot : {0, 1}) {
         auto run = curse(slot == 0 ? CurseVexorinInSlot0 : CurseVexorinInSlot1, true);
