@@ -2,6 +2,7 @@
 
 #include "app/GameScreens.h"
 #include "frontend/frmEnter.h"
+#include "hidden/HiddenKeys.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
@@ -16,6 +17,7 @@ frmEnter* startGame(QApplication& app, Session& session) {
     QApplication::setApplicationDisplayName(QStringLiteral("Slamvale"));
     ui::applyArenaTheme(app);
     registerGameScreens(session);
+    hidden::installUnlockKeys(session);
 
     frmEnter* menu = showMainMenu(session, nullptr);
     if (!menu)

@@ -1,5 +1,6 @@
 #include "commentary/Commentary.h"
 
+#include "commentary/CheatLines.h"
 #include "commentary/Lines.h"
 
 #include <string_view>
@@ -27,10 +28,14 @@ void speak(MatchState& st, std::span<const Row> rows, bool separated, const std:
 } // namespace
 
 void Com_PBP(MatchState& st, std::int16_t code, Rng& rng, std::string& box) {
+    if (writeCheatLine(st, Announcer::PlayByPlay, code, box))
+        return;
     speak(st, playByPlayRows(code), code >= 1, st.MatchAnnouncerName[0], rng, box);
 }
 
 void Com_Color(MatchState& st, std::int16_t code, Rng& rng, std::string& box) {
+    if (writeCheatLine(st, Announcer::Colour, code, box))
+        return;
     speak(st, colorRows(code), true, st.MatchAnnouncerName[1], rng, box);
 }
 

@@ -37,6 +37,7 @@ enum class ScreenId {
 };
 
 class Session;
+class frmEnter;
 
 // Builds a screen and runs its loading step. Returns the loaded screen, or
 // null when loading decided there is nothing to show.
@@ -67,8 +68,9 @@ public:
     // Screens the main menu can open; a button without one stays disabled.
     std::map<ScreenId, ScreenFactory> screens;
 
-    // Key presses on the main menu go here (the unlockable wrestlers).
-    std::function<void(int key, Qt::KeyboardModifiers modifiers)> unlockCode;
+    // Key presses on the main menu go here (the unlockable wrestlers), with
+    // the menu they were pressed on.
+    std::function<void(frmEnter& menu, int key, Qt::KeyboardModifiers modifiers)> unlockCode;
 
     // Ends the program. The game quits; tests record the call.
     std::function<void()> endProgram;

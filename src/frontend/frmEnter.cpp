@@ -146,7 +146,7 @@ void frmEnter::open(ScreenId id) {
 bool frmEnter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && session_.unlockCode) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        session_.unlockCode(key->key(), key->modifiers());
+        session_.unlockCode(*this, key->key(), key->modifiers());
     }
     return ui::Screen::eventFilter(watched, event);
 }
@@ -156,7 +156,7 @@ void frmEnter::keyPressEvent(QKeyEvent* event) {
     const QWidget* focus = focusWidget();
     const bool fromButton = focus && focus != this && focus->parent() == this;
     if (!fromButton && session_.unlockCode)
-        session_.unlockCode(event->key(), event->modifiers());
+        session_.unlockCode(*this, event->key(), event->modifiers());
     ui::Screen::keyPressEvent(event);
 }
 

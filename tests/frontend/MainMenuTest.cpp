@@ -209,7 +209,7 @@ TEST_F(MainMenuTest, ExitGameEndsTheProgram) {
 
 TEST_F(MainMenuTest, KeysReachTheUnlockHandlerWhateverHasTheFocus) {
     std::vector<std::pair<int, bool>> keys;
-    session_.unlockCode = [&keys](int key, Qt::KeyboardModifiers mods) {
+    session_.unlockCode = [&keys](frmEnter&, int key, Qt::KeyboardModifiers mods) {
         if (key != Qt::Key_Shift)
             keys.emplace_back(key, mods.testFlag(Qt::ShiftModifier));
     };

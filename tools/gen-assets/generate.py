@@ -38,6 +38,9 @@ REPO = HERE.parent.parent
 IMAGES = REPO / "assets" / "images"
 STARTER = REPO / "assets" / "starter"
 ROSTER = REPO / "assets" / "roster" / "starter-roster.json"
+# The wrestlers the main menu's hidden keys add: pictures only (they all walk
+# out to the crowd's chant), kept apart from the roster a new database gets.
+UNLOCKABLES = REPO / "assets" / "roster" / "unlockables.json"
 
 # What each part needs, with the Debian package that brings it.
 TOOLS = {
@@ -177,7 +180,20 @@ def load_roster():
         for entry in roster[key]:
             if not isinstance(entry, dict) or not isinstance(entry.get("name"), str):
                 raise GenerationError(f"{ROSTER.relative_to(REPO)}: every entry of '{key}' needs a name")
+    roster["wrestlers"] = roster["wrestlers"] + load_unlockables()
     return roster
+
+
+def load_unlockables():
+    if not UNLOCKABLES.exists():
+        return []
+    try:
+        hidden = json.loads(UNLOCKABLES.read_text(encoding="utf-8")).get("wrestlers")
+    except (json.JSONDecodeError, AttributeError) as error:
+        raise GenerationError(f"{UNLOCKABLES.relative_to(REPO)}: {error}") from error
+    if not isinstance(hidden, list) or not all(isinstance(e, dict) and isinstance(e.get("name"), str) for e in hidden):
+        raise GenerationError(f"{UNLOCKABLES.relative_to(REPO)}: 'wrestlers' must be a list of entries with a name")
+    return hidden
 
 
 def svg_to_jpeg(svg, target, size, scratch):

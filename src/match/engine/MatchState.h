@@ -107,6 +107,9 @@ struct MatchState {
     // Presentation facts the rules read (never a widget).
     MiddlePicture Middle = MiddlePicture::None;
     std::string IntruderPicture;         // picture file of the wrestler who ran in
+    std::string IntruderName;            // his name and finisher, for the announcers
+    std::string IntruderFinisher;
+    std::uint8_t RunInVictims = 0; // whom he hit: 0 side 0, 1 side 1, 2 both (in the ring)
     std::array<bool, 2> FinisherShown{}; // per side: "Finishing Move" labels visible
     std::array<bool, 2> ShiftShown{};    // per side: momentum-shift picture visible
     std::array<bool, 2> ControlShown{};  // per side: control marker visible

@@ -3,6 +3,7 @@
 #include "commentary/Commentary.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
+#include "hidden/HiddenKeys.h"
 #include "match/MatchRecorder.h"
 #include "match/StoreMatchSource.h"
 #include "match/engine/MatchCaption.h"
@@ -599,6 +600,12 @@ QWidget* openMatchScreen(Session& session) {
         session.dialogs().notice(nullptr, QString::fromUtf8(error.what()));
         return nullptr;
     }
+    // Shift and a key on the commentary, "Continue" or "Quit Match" bends the match.
+    frmMatch* screen = match.get();
+    screen->cheatCode = [&session, screen](int key, Qt::KeyboardModifiers modifiers) {
+        hidden::Cheat_Code(session, screen, screen->mutableState(), screen->events(), key,
+                           modifiers);
+    };
     return match.release();
 }
 
