@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringDecoder>
+
+#include <utility>
 
 namespace slamvale {
 
@@ -16,20 +17,33 @@ QString decode(const QByteArray& bytes) {
     // A stateful decoder holds back a character cut in two at the end of the
     // bytes read instead of calling it an error.
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
+    QString decoded = utf8.decode(bytes);
     if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    for (QChar& c : text) {
+        decoded = QString::fromLatin1(bytes);
+    QString text;
+    text.reserve(decoded.size() + decoded.size() / kLongestShownLine);
+    int lineLength = 0;
+    for (QChar c : std::as_const(decoded)) {
         const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r') {
+            lineLength = 0;
+        } else if (++lineLength > kLongestShownLine) {
+            text += QLatin1Char('\n');
+            lineLength = 1;
+        }
         const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
-        if (control && u != u'\t' && u != u'\n' && u != u'\r')
-            c = QChar::ReplacementCharacter;
+        text += control && u != u'\t' && u != u'\n' && u != u'\r' ? QChar(QChar::ReplacementCharacter)
+                                                                : c;
     }
     return text;
 }
 
 QString sizeText(qint64 bytes) {
-    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    constexpr qint64 kKilobyte = 1024;
+    constexpr qint64 kMegabyte = 1024 * kKilobyte;
+    if (bytes < kMegabyte)
+        return QString::number((bytes + kKilobyte / 2) / kKilobyte) + QStringLiteral(" KB");
+    return QString::number(static_cast<double>(bytes) / kMegabyte, 'f', 1) + QStringLiteral(" MB");
 }
 
 } // namespace

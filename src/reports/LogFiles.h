@@ -17,9 +17,14 @@ struct LogFile {
 // in no particular order. A missing folder has none.
 QList<LogFile> listLogFiles(const QString& logsFolder);
 
-// How much of a log the viewer shows: match logs run to some tens of
-// kilobytes, and a text box takes a few megabytes at most without stalling.
-inline constexpr qint64 kLogShownBytes = 1024 * 1024;
+// How much of a log the viewer shows: a match log runs to some tens of
+// kilobytes, and a text box takes half a megabyte of short lines in a
+// fraction of a second.
+inline constexpr qint64 kLogShownBytes = 512 * 1024;
+// A text box lays out a line as a whole: a megabyte without a line break (a
+// file that is no log) would hold the screen for minutes. Longer lines are
+// broken after this many characters.
+inline constexpr int kLongestShownLine = 2000;
 
 struct LogText {
     bool read = false;      // false: the file could not be opened or read
@@ -30,8 +35,9 @@ struct LogText {
 
 // Reads at most `limit` bytes of the file as text. UTF-8 where the bytes are
 // UTF-8, else one character per byte (Latin-1), so any file shows something;
-// control characters other than tab and line breaks show as U+FFFD. A longer
-// file shows its beginning under a note that says so.
+// control characters other than tab and line breaks show as U+FFFD, and lines
+// longer than kLongestShownLine are broken. A longer file shows its beginning
+// under a note that says so.
 LogText readLogText(const QString& path, qint64 limit = kLogShownBytes);
 
 } // namespace slamvale

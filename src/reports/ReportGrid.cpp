@@ -59,6 +59,10 @@ void ReportGrid::setColumnWidthsTwips(std::initializer_list<int> widths) {
         setColumnWidth(column++, ui::twips(width));
 }
 
+void ReportGrid::setStretchColumn(int column) {
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
 void ReportGrid::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (sortable_ && enter && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {

@@ -21,6 +21,9 @@ public:
     void setSortable(bool sortable) { sortable_ = sortable; }
     // Column widths as designed, in twips.
     void setColumnWidthsTwips(std::initializer_list<int> widths);
+    // The column that takes whatever width the others leave, so that the grid
+    // never needs a horizontal scroll bar.
+    void setStretchColumn(int column);
 
 signals:
     void sortRequested(int column);

@@ -47,6 +47,7 @@ frmHistory::frmHistory(Session& session)
     flxHistory->setObjectName(QStringLiteral("flxHistory"));
     flxHistory->setModel(model_);
     flxHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    flxHistory->setStretchColumn(HistoryModel::Holder);
     flxHistory->setAccessibleName(QStringLiteral("Title history"));
     flxHistory->setAccessibleDescription(QStringLiteral(
         "Every reign of the selected championship, newest first, numbered from the first."));

@@ -23,6 +23,7 @@ frmRecords::frmRecords(Session& session)
     flxRecords->setModel(model_);
     flxRecords->setSortable(true);
     flxRecords->setColumnWidthsTwips({7030, 1000, 1000, 1300, 1000});
+    flxRecords->setStretchColumn(RecordsModel::Name);
     flxRecords->horizontalHeader()->setSortIndicatorShown(true);
     flxRecords->setToolTip(
         QStringLiteral("Double click any column in order to sort by that column."));

@@ -180,7 +180,7 @@ TEST_F(LogsTest, AHugeLogShowsItsBeginningWithANote) {
     frmLogs* screen = open();
     QString expected = QString::fromLatin1(content.left(kLogShownBytes));
     expected.replace("\r\n", "\n").replace('\r', '\n');
-    expected.prepend("[This log is too long to show whole: here are its first 1.0 MB of 2.0 MB.]\n\n");
+    expected.prepend("[This log is too long to show whole: here are its first 512 KB of 1.0 MB.]\n\n");
     EXPECT_EQ(screen->txtLog->toPlainText(), expected);
 }
 
@@ -204,6 +204,16 @@ TEST(LogText, ReadsUpToTheLimitAndSaysSo) {
     EXPECT_EQ(start.fileSize, 9);
     EXPECT_TRUE(start.text.endsWith("\n\nabcd")) << start.text.toStdString();
     EXPECT_TRUE(start.text.startsWith("[This log is too long to show whole"));
+
+    // A file without line breaks is broken into lines a text box can lay out quickly.
+    QFile wide(dir.path() + "/wide.txt");
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write(QByteArray(2 * kLongestShownLine + 10, 'x') + "\nshort\n" +
+               QByteArray(kLongestShownLine, 'y'));
+    wide.close();
+    EXPECT_EQ(readLogText(dir.path() + "/wide.txt").text,
+              QString(kLongestShownLine, 'x') + "\n" + QString(kLongestShownLine, 'x') + "\n" +
+                  QString(10, 'x') + "\nshort\n" + QString(kLongestShownLine, 'y'));
 
     EXPECT_FALSE(readLogText(dir.path() + "/missing.txt").read);
     EXPECT_FALSE(readLogText(dir.path()).read) << "a folder is no log";
