@@ -32,8 +32,9 @@ QString decode(const QByteArray& bytes) {
             lineLength = 1;
         }
         const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
-        text += control && u != u'\t' && u != u'\n' && u != u'\r' ? QChar(QChar::ReplacementCharacter)
-                                                                : c;
+        text += control && u != u'\t' && u != u'\n' && u != u'\r'
+                    ? QChar(QChar::ReplacementCharacter)
+                    : c;
     }
     return text;
 }
@@ -80,9 +81,10 @@ LogText readLogText(const QString& path, qint64 limit) {
     result.truncated = result.fileSize > bytes.size() || !file.atEnd();
     result.text = decode(bytes);
     if (result.truncated) {
-        result.text.prepend(QStringLiteral("[This log is too long to show whole: here are its first "
-                                           "%1 of %2.]\n\n")
-                                .arg(sizeText(bytes.size()), sizeText(result.fileSize)));
+        result.text.prepend(
+            QStringLiteral("[This log is too long to show whole: here are its first "
+                           "%1 of %2.]\n\n")
+                .arg(sizeText(bytes.size()), sizeText(result.fileSize)));
     }
     return result;
 }

@@ -48,8 +48,8 @@ protected:
     // Every file of the logs folder with its size, time and content.
     QStringList snapshot() const {
         QStringList entries;
-        QDirIterator it(folder("logs"), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                            QDir::NoDotAndDotDot);
+        QDirIterator it(folder("logs"),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             const QString path = it.next();
             const QFileInfo info(path);
@@ -107,11 +107,11 @@ TEST_F(LogsTest, EachSelectionReplacesTheText) {
     writeLog("Second.txt", "second log");
     writeLog("Third.txt", "third log");
     frmLogs* screen = open();
-    for (const auto& [name, text] : std::initializer_list<std::pair<QString, QString>>{
-             {"Second", "second log"},
-             {"Third", "third log"},
-             {"First", "first log"},
-             {"Third", "third log"}}) {
+    for (const auto& [name, text] :
+         std::initializer_list<std::pair<QString, QString>>{{"Second", "second log"},
+                                                            {"Third", "third log"},
+                                                            {"First", "first log"},
+                                                            {"Third", "third log"}}) {
         pick(*screen, name);
         EXPECT_EQ(screen->txtLog->toPlainText(), text) << name.toStdString();
     }
@@ -180,7 +180,8 @@ TEST_F(LogsTest, AHugeLogShowsItsBeginningWithANote) {
     frmLogs* screen = open();
     QString expected = QString::fromLatin1(content.left(kLogShownBytes));
     expected.replace("\r\n", "\n").replace('\r', '\n');
-    expected.prepend("[This log is too long to show whole: here are its first 512 KB of 1.0 MB.]\n\n");
+    expected.prepend(
+        "[This log is too long to show whole: here are its first 512 KB of 1.0 MB.]\n\n");
     EXPECT_EQ(screen->txtLog->toPlainText(), expected);
 }
 
@@ -190,13 +191,15 @@ TEST(LogText, ReadsUpToTheLimitAndSaysSo) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // A two-byte character cut in half by the limit is held back, not garbled.
-    file.write(QByteArray("abcd\xc3\xa9" "fgh"));
+    file.write(QByteArray("abcd\xc3\xa9"
+                          "fgh"));
     file.close();
 
     const LogText whole = readLogText(path, 100);
     EXPECT_TRUE(whole.read);
     EXPECT_FALSE(whole.truncated);
-    EXPECT_EQ(whole.text, QString::fromUtf8("abcd\xc3\xa9" "fgh"));
+    EXPECT_EQ(whole.text, QString::fromUtf8("abcd\xc3\xa9"
+                                            "fgh"));
 
     const LogText start = readLogText(path, 5);
     EXPECT_TRUE(start.read);
@@ -246,8 +249,8 @@ TEST_F(LogsTest, KeyboardOrderAndAccessibleNames) {
     frmLogs* screen = open();
     EXPECT_EQ(tabRound(screen, screen->lstLogs, 3),
               (QList<QWidget*>{screen->txtLog, screen->cmdBack, screen->lstLogs}));
-    for (QWidget* w : std::initializer_list<QWidget*>{screen->lstLogs, screen->txtLog,
-                                                      screen->cmdBack})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{screen->lstLogs, screen->txtLog, screen->cmdBack})
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     // Escape from the text box goes back to the main menu.
     registerGameScreens(session_);

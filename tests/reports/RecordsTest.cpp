@@ -4,6 +4,7 @@
 #include "app/GameScreens.h"
 #include "reports/ReportGrid.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -15,10 +16,9 @@ TEST(WinningPercentage, RoundsHalvesToTheEvenNeighbour) {
     const struct {
         std::int64_t wins, losses, percent;
     } cases[] = {
-        {0, 0, 0},    {0, 5, 0},     {5, 0, 100},  {2, 1, 67},   {1, 2, 33},
-        {1, 7, 12},   {3, 5, 38},    {7, 1, 88},   {5, 3, 62},   {1, 1, 50},
-        {1, 199, 0},  {3, 197, 2},   {5, 195, 2},  {1, 39, 2},   {2, 38, 5},
-        {3, 37, 8},   {1, 15, 6},    {3, 13, 19},  {2, 0, 100},
+        {0, 0, 0},  {0, 5, 0},  {5, 0, 100}, {2, 1, 67},  {1, 2, 33},  {1, 7, 12},  {3, 5, 38},
+        {7, 1, 88}, {5, 3, 62}, {1, 1, 50},  {1, 199, 0}, {3, 197, 2}, {5, 195, 2}, {1, 39, 2},
+        {2, 38, 5}, {3, 37, 8}, {1, 15, 6},  {3, 13, 19}, {2, 0, 100},
     };
     for (const auto& c : cases)
         EXPECT_EQ(winningPercentage(c.wins, c.losses), c.percent) << c.wins << "-" << c.losses;
@@ -49,12 +49,12 @@ protected:
 
     // Stored most wins first, the order the grid is built in.
     void addRoster() {
-        addWrestler("Ivo Stark", 9, 3);  // 75%, 12 matches
+        addWrestler("Ivo Stark", 9, 3);   // 75%, 12 matches
         addWrestler("bryn Hollow", 2, 1); // 67%, 3
-        addWrestler("Aldo Fenn", 3, 5);  // 38%, 8
-        addWrestler("Cass Rook", 1, 7);  // 12%, 8
-        addWrestler("Zed Marlow", 0, 0); // 0%, 0
-        addWrestler("Dawn Ray", 0, 9);   // 0%, 9
+        addWrestler("Aldo Fenn", 3, 5);   // 38%, 8
+        addWrestler("Cass Rook", 1, 7);   // 12%, 8
+        addWrestler("Zed Marlow", 0, 0);  // 0%, 0
+        addWrestler("Dawn Ray", 0, 9);    // 0%, 9
     }
 };
 
@@ -147,7 +147,8 @@ TEST_F(RecordsTest, MatchesAddUpBeyondSixteenAndThirtyTwoBits) {
     const RecordsModel& model = *screen->model();
     ASSERT_EQ(model.rowCount(), 2);
     screen->sortByColumn(RecordsModel::Matches);
-    EXPECT_EQ(row(model, 0), (QStringList{"Endless", "2000000000", "2000000000", "50%", "4000000000"}));
+    EXPECT_EQ(row(model, 0),
+              (QStringList{"Endless", "2000000000", "2000000000", "50%", "4000000000"}));
     EXPECT_EQ(row(model, 1), (QStringList{"Long Career", "30000", "30000", "50%", "60000"}));
 }
 
@@ -218,7 +219,21 @@ TEST_F(RecordsTest, OpensFromTheMainMenuAndEveryWayOutLeadsBack) {
 }
 
 TEST_F(RecordsTest, EveryControlHasAnAccessibleName) {
+    addRoster();
     frmRecords* screen = open();
+    // A screen reader reads the grid as a table of rows and named columns.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(screen->flxRecords);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->text(QAccessible::Name), "Match records");
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(table->columnCount(), 5);
+    EXPECT_EQ(table->columnDescription(RecordsModel::WinningPercent), "Winning %");
+    QAccessibleInterface* cell = table->cellAt(1, RecordsModel::WinningPercent);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), "67%");
+
     EXPECT_FALSE(screen->flxRecords->accessibleName().isEmpty());
     EXPECT_FALSE(screen->flxRecords->accessibleDescription().isEmpty());
     EXPECT_EQ(screen->cmdBack->accessibleName(), "Back");
