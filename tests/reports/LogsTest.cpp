@@ -100,6 +100,12 @@ TEST_F(LogsTest, ListsTextFilesWithoutTheirExtensionIgnoringCase) {
 
     pick(*screen, "Match 1");
     EXPECT_EQ(screen->txtLog->toPlainText(), "Ring side: one\n");
+    // Picked again after another log, it opens Match 1.txt again.
+    pick(*screen, "zeta");
+    ASSERT_TRUE(QFile::remove(folder("logs") + "/Match 1.txt"));
+    writeLog("Match 1.txt", "Ring side: rewritten");
+    pick(*screen, "Match 1");
+    EXPECT_EQ(screen->txtLog->toPlainText(), "Ring side: rewritten");
 }
 
 TEST_F(LogsTest, EachSelectionReplacesTheText) {
