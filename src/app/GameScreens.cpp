@@ -3,6 +3,9 @@
 #include "frontend/Session.h"
 #include "frontend/frmSelect.h"
 #include "match/screens/frmMatch.h"
+#include "reports/frmHistory.h"
+#include "reports/frmLogs.h"
+#include "reports/frmRecords.h"
 
 namespace slamvale {
 
@@ -14,6 +17,9 @@ void registerGameScreens(Session& session) {
         return screen;
     };
     session.screens[ScreenId::Match] = openMatchScreen;
+    session.screens[ScreenId::History] = openHistoryScreen;
+    session.screens[ScreenId::Records] = openRecordsScreen;
+    session.screens[ScreenId::Logs] = openLogsScreen;
 }
 
 } // namespace slamvale

@@ -168,8 +168,14 @@ def background_rules():
 
 
 def banner(tag):
+    heading = "TAG TEAM MATCH" if tag else "SINGLES MATCH"
+    strap = "TWO ON TWO  ·  TAG IN, TAG OUT" if tag else "ONE ON ONE  ·  NO PARTNERS, NO EXCUSES"
+    # A badge at the right that says the size of the match at a glance.
+    return banner_with("Tag team match" if tag else "Singles match", heading, strap, "2 VS 2" if tag else "1 VS 1")
+
+
+def banner_with(title, heading, strap, badge):
     w, h = 794, 70
-    title = "Tag team match" if tag else "Singles match"
     svg = Svg(w, h, title)
     svg.add(rect(0, 0, w, h, fill=svg.linear([(0, INK), (0.5, GRAPHITE), (1, INK)], x1=0, y1=0, x2=1, y2=0)))
     svg.add(rect(0, 0, w, h, fill=svg.linear([(0, WHITE, 0.08), (0.5, WHITE, 0), (1, INK, 0.3)])))
@@ -181,15 +187,12 @@ def banner(tag):
     svg.add(rect(0, 0, w, 3, fill=GOLD))
     svg.add(rect(0, h - 3, w, 3, fill=RED))
 
-    heading = "TAG TEAM MATCH" if tag else "SINGLES MATCH"
-    strap = "TWO ON TWO  ·  TAG IN, TAG OUT" if tag else "ONE ON ONE  ·  NO PARTNERS, NO EXCUSES"
     svg.add(outlined_text(490, 40, heading, 30, GOLD_LIGHT, INK, 1.4))
     svg.add(text(490, 59, strap, 12, fill=STEEL_LIGHT))
 
-    # A badge at the right that says the size of the match at a glance.
     bx, by = 722, 35
     svg.add(rect(bx - 50, by - 24, 100, 48, rx=10, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)]), stroke=INK, stroke_width=2))
-    svg.add(text(bx, by + 10, "2 VS 2" if tag else "1 VS 1", 25, fill=INK))
+    svg.add(text(bx, by + 10, badge, 25, fill=INK))
     return svg
 
 
@@ -532,6 +535,9 @@ BUILTIN = {
     "background-rules.svg": background_rules,
     "banner-singles.svg": lambda: banner(False),
     "banner-tag.svg": lambda: banner(True),
+    "banner-records.svg": lambda: banner_with("Match records", "MATCH RECORDS", "WINS  ·  LOSSES  ·  WINNING PERCENTAGE", "W-L"),
+    "banner-history.svg": lambda: banner_with("Title histories", "TITLE HISTORIES", "EVERY REIGN  ·  NEWEST FIRST", "GOLD"),
+    "banner-logs.svg": lambda: banner_with("Match logs", "MATCH LOGS", "EVERY CALL FROM THE BOOTH", "LOGS"),
     "blank-wrestler.svg": blank_wrestler,
     "blank-belt.svg": blank_belt,
     "blank-announcer.svg": blank_announcer,

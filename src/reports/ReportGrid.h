@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QTableView>
+
+#include <initializer_list>
+
+namespace slamvale {
+
+// The read-only grid of the report screens: dark grey cells with white text,
+// one header row, no row numbers, one cell current at a time.
+//
+// A sortable grid asks for sorting by a column when the player double-clicks
+// one of its cells or headers, clicks a header, or presses Enter on a cell;
+// what sorting means is the screen's business.
+class ReportGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit ReportGrid(QWidget* parent = nullptr);
+
+    void setSortable(bool sortable) { sortable_ = sortable; }
+    // Column widths as designed, in twips.
+    void setColumnWidthsTwips(std::initializer_list<int> widths);
+    // The column that takes whatever width the others leave, so that the grid
+    // never needs a horizontal scroll bar.
+    void setStretchColumn(int column);
+
+signals:
+    void sortRequested(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool sortable_ = false;
+};
+
+// The grids' colours, so that a model can paint a fixed column like the header.
+QColor gridCellColour();
+QColor gridHeaderColour();
+
+} // namespace slamvale
