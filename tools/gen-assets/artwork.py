@@ -193,6 +193,27 @@ def banner(tag):
     return svg
 
 
+def editor_banner():
+    """The strip across the top of the roster editors, lower than a match banner."""
+    w, h = 794, 54
+    svg = Svg(w, h, "Roster editor")
+    svg.add(rect(0, 0, w, h, fill=svg.linear([(0, INK), (0.5, GRAPHITE), (1, INK)], x1=0, y1=0, x2=1, y2=0)))
+    svg.add(rect(0, 0, w, h, fill=svg.linear([(0, WHITE, 0.08), (0.5, WHITE, 0), (1, INK, 0.3)])))
+    stripes = [line(x, 0, x - 30, h) for x in range(300, w + 30, 22)]
+    svg.add(group(stripes, stroke=WHITE, stroke_width=8, opacity=0.025))
+    svg.add(polygon([(0, 0), (240, 0), (217, h), (0, h)], fill=svg.linear([(0, RED), (1, RED_DARK)])))
+    svg.add(polygon([(244, 0), (252, 0), (229, h), (221, h)], fill=GOLD))
+    svg.add(outlined_text(110, 37, "SLAMVALE", 27, WHITE, INK, 1.4))
+    svg.add(rect(0, 0, w, 3, fill=GOLD))
+    svg.add(rect(0, h - 3, w, 3, fill=RED))
+    svg.add(outlined_text(470, 31, "ROSTER EDITOR", 25, GOLD_LIGHT, INK, 1.3))
+    svg.add(text(470, 46, "BUILD YOUR CARD  ·  EVERY NAME, EVERY MOVE", 10, fill=STEEL_LIGHT))
+    bx, by = 726, 27
+    svg.add(rect(bx - 44, by - 18, 88, 36, rx=8, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)]), stroke=INK, stroke_width=2))
+    svg.add(text(bx, by + 7, "EDIT", 20, fill=INK))
+    return svg
+
+
 # --------------------------------------------------------------------------
 # Blank pictures
 
@@ -489,6 +510,7 @@ BUILTIN = {
     "background-rules.svg": background_rules,
     "banner-singles.svg": lambda: banner(False),
     "banner-tag.svg": lambda: banner(True),
+    "banner-editor.svg": editor_banner,
     "blank-wrestler.svg": blank_wrestler,
     "blank-belt.svg": blank_belt,
     "blank-announcer.svg": blank_announcer,
