@@ -1,5 +1,7 @@
 #include "app/GameScreens.h"
 
+#include "editors/frmAnnouncerEdit.h"
+#include "editors/frmBeltEdit.h"
 #include "frontend/Session.h"
 #include "frontend/frmSelect.h"
 #include "match/screens/frmMatch.h"
@@ -14,6 +16,8 @@ void registerGameScreens(Session& session) {
         return screen;
     };
     session.screens[ScreenId::Match] = openMatchScreen;
+    session.screens[ScreenId::BeltEdit] = editors::openEditor<editors::frmBeltEdit>;
+    session.screens[ScreenId::AnnouncerEdit] = editors::openEditor<editors::frmAnnouncerEdit>;
 }
 
 } // namespace slamvale
