@@ -4,6 +4,8 @@
 
 #include "EditorFixture.h"
 #include "PlayerInput.h"
+#include "app/GameScreens.h"
+#include "frontend/frmEnter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +140,35 @@ TEST_F(AnnouncerEditorTest, DeleteKeepsTwoAnnouncers) {
               QStringList{"You must have at least two announcers in the database."});
     EXPECT_TRUE(dialogs_.questions().isEmpty());
     EXPECT_EQ(stored().size(), 2u);
+}
+
+// The main menu's two buttons open the game's own editors, and Back returns.
+TEST_F(AnnouncerEditorTest, MainMenuButtonsOpenTheBeltAndAnnouncerEditors) {
+    registerGameScreens(session_);
+    const struct {
+        QPushButton* frmEnter::*button;
+        const char* screen;
+    } cases[] = {{&frmEnter::cmdBeltEdit, "frmBeltEdit"},
+                 {&frmEnter::cmdAnnouncers, "frmAnnouncerEdit"}};
+    for (const auto& c : cases) {
+        frmEnter* menu = showMainMenu(session_, nullptr);
+        ASSERT_NE(menu, nullptr) << dialogs_.notices().join("|").toStdString();
+        QPushButton* button = menu->*c.button;
+        ASSERT_TRUE(button->isEnabled()) << c.screen;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* editor = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == c.screen)
+                editor = w;
+        ASSERT_NE(editor, nullptr) << c.screen;
+        QTest::mouseClick(editor->findChild<QPushButton*>("cmdBack"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bool menuShown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            menuShown = menuShown || (w->isVisible() && qobject_cast<frmEnter*>(w));
+        EXPECT_TRUE(menuShown) << c.screen;
+    }
 }
 
 } // namespace
