@@ -25,6 +25,12 @@ namespace {
 constexpr int kNameLength = 50;
 constexpr int kDateLength = 28;
 
+// The editors' look: gold captions, and a box with the focus plain to see.
+const char* const kStyle = R"(
+QLabel#lblName, QLabel#lblDate { color: #d9b45a; font-weight: bold; }
+QLineEdit:focus { border: 2px solid #d4a437; }
+)";
+
 QLineEdit* textBox(const QString& name, const QString& accessibleName, int maxLength,
                    QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -49,8 +55,10 @@ frmEntryEdit::frmEntryEdit(Session& session, const QString& caption, const QStri
     : ui::Screen(caption, 3765, 2385, false), session_(session) {
     setObjectName(QStringLiteral("frmEntryEdit"));
     setBackground(ui::BuiltinPicture(QStringLiteral("background")));
+    setStyleSheet(QString::fromLatin1(kStyle));
 
     lblName = new QLabel(QStringLiteral("Wrestler Name"), this);
+    lblName->setObjectName(QStringLiteral("lblName"));
     txtName =
         textBox(QStringLiteral("txtName"), QStringLiteral("Wrestler Name"), kNameLength, this);
     txtName->setAccessibleDescription(
@@ -60,6 +68,7 @@ frmEntryEdit::frmEntryEdit(Session& session, const QString& caption, const QStri
     lblName->setBuddy(txtName);
 
     lblDate = new QLabel(QStringLiteral("Date Won"), this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
     txtDate = textBox(QStringLiteral("txtDate"), QStringLiteral("Date Won"), kDateLength, this);
     txtDate->setToolTip(QStringLiteral("Date format should be the following: M/D/YYYY"));
     txtDate->setAccessibleDescription(txtDate->toolTip());
