@@ -31,10 +31,13 @@ public:
     QPushButton* cmdSelect = nullptr;
 
 protected:
+    // Where it departs: the information text on opening, and no name check
+    // but the one for a blank name.
     void loadLists() override;
+    bool saveChecksPass() override;
+    // Its fields.
     bool showRecord(store::Database& db, const QString& name) override;
     void newRecordDefaults() override;
-    bool saveChecksPass() override;
     std::int16_t storeRecord(store::Database& db, std::int16_t id) override;
 
 private:

@@ -84,13 +84,14 @@ QLayout* frmWrestlerEdit::buildTopRow() {
     txtHP = numericBox(QStringLiteral("txtHP"), QStringLiteral("HP"), 2, kHPMaximum);
     txtWins = numericBox(QStringLiteral("txtWins"), QStringLiteral("Wins"), 5, std::nullopt);
     txtLosses = numericBox(QStringLiteral("txtLosses"), QStringLiteral("Losses"), 5, std::nullopt);
-    txtHP->setFixedWidth(40);
-    txtWins->setFixedWidth(58);
-    txtLosses->setFixedWidth(58);
+    txtHP->setFixedWidth(36);
+    txtWins->setFixedWidth(50);
+    txtLosses->setFixedWidth(50);
 
     cboBrand = new ui::SortedComboBox(this);
     cboBrand->setObjectName(QStringLiteral("cboBrand"));
     cboBrand->setMaxVisibleItems(12);
+    cboBrand->setMinimumWidth(124);
     cmdBrands = button(QStringLiteral("cmdBrands"), QStringLiteral("Manage Brands"));
     cmdBrands->setAccessibleDescription(QStringLiteral("Add, rename and delete brands"));
     connect(cmdBrands, &QPushButton::clicked, this, &frmWrestlerEdit::cmdBrands_Click);
@@ -116,8 +117,7 @@ QLayout* frmWrestlerEdit::buildTopRow() {
             row->addWidget(boxes[i].second, 1, i + 1);
     }
     row->addLayout(brand, 1, 4);
-    row->setColumnStretch(0, 3);
-    row->setColumnStretch(4, 4);
+    row->setColumnStretch(0, 1);
     return row;
 }
 

@@ -65,11 +65,14 @@ public:
     QWidget* openSubordinateWindow() const { return subordinate_; }
 
 protected:
-    void loadLists() override;
+    // Its fields.
     bool showRecord(store::Database& db, const QString& name) override;
     void newRecordDefaults() override;
-    bool saveChecksPass() override;
     std::int16_t storeRecord(store::Database& db, std::int16_t id) override;
+    // Its departures: styles, music and brands listed on opening; the move
+    // names checked between the name and its uniqueness; the music stopped on leaving.
+    void loadLists() override;
+    bool saveChecksPass() override;
     void windowClosing() override;
 
 private:
