@@ -1,5 +1,6 @@
 #include "app/GameScreens.h"
 
+#include "editors/frmWrestlerEdit.h"
 #include "frontend/Session.h"
 #include "frontend/frmSelect.h"
 #include "match/screens/frmMatch.h"
@@ -14,6 +15,7 @@ void registerGameScreens(Session& session) {
         return screen;
     };
     session.screens[ScreenId::Match] = openMatchScreen;
+    session.screens[ScreenId::WrestlerEdit] = editors::openEditor<editors::frmWrestlerEdit>;
 }
 
 } // namespace slamvale
