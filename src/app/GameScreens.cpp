@@ -2,6 +2,7 @@
 
 #include "editors/frmAnnouncerEdit.h"
 #include "editors/frmBeltEdit.h"
+#include "editors/frmWrestlerEdit.h"
 #include "frontend/Session.h"
 #include "frontend/frmSelect.h"
 #include "match/screens/frmMatch.h"
@@ -16,6 +17,7 @@ void registerGameScreens(Session& session) {
         return screen;
     };
     session.screens[ScreenId::Match] = openMatchScreen;
+    session.screens[ScreenId::WrestlerEdit] = editors::openEditor<editors::frmWrestlerEdit>;
     session.screens[ScreenId::BeltEdit] = editors::openEditor<editors::frmBeltEdit>;
     session.screens[ScreenId::AnnouncerEdit] = editors::openEditor<editors::frmAnnouncerEdit>;
 }

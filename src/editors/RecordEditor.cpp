@@ -26,14 +26,13 @@ namespace slamvale::editors {
 
 namespace {
 
-constexpr int kListWidth = 190;
+constexpr int kListWidth = 176;
 constexpr int kBannerHeight = 54;
 
 // Focus must be plain to see on the dark theme, on every kind of control.
 const char* const kFocusStyle = R"(
 QLineEdit:focus, QListWidget:focus, QComboBox:focus { border: 2px solid #d4a437; }
-QCheckBox:focus { color: #f6d77c; }
-QCheckBox::indicator:focus { border: 2px solid #d4a437; }
+QCheckBox:focus { color: #f6d77c; text-decoration: underline; }
 )";
 const char* const kCaptionStyle = "color: #d9b45a; font-weight: bold;";
 const char* const kTotalStyle = "color: #ffffff; font-weight: bold;";
@@ -66,6 +65,10 @@ RecordEditor::RecordEditor(Session& session, const EditorDeclaration& declaratio
       session_(session), declaration_(declaration) {
     setObjectName(text(declaration.objectName));
     setStyleSheet(text(kFocusStyle));
+    // A main editor is given the main menu's background when it opens; a
+    // subordinate window brings the arena along itself.
+    if (declaration.kind == EditorKind::Subordinate)
+        setBackground(ui::BuiltinPicture(QStringLiteral("background")));
     buildFrame();
     if (declaration_.pictureFolder)
         buildPictures();

@@ -122,6 +122,28 @@ protected:
         return out;
     }
 
+    // Shows a window and makes it the active one, so that it gets the focus and keys.
+    static void activate(QWidget* window) {
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The controls Tab visits from `start` until it comes back round.
+    static QList<QWidget*> tabRound(QWidget* start) {
+        QList<QWidget*> visited;
+        start->setFocus();
+        for (int i = 0; i < 300; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || (i > 0 && now == start))
+                break;
+            visited << now;
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        return visited;
+    }
+
     static void clickRow(QListWidget* list, int row) {
         QListWidgetItem* item = list->item(row);
         list->scrollToItem(item);
