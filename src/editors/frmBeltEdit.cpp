@@ -131,6 +131,8 @@ QLayout* frmBeltEdit::buildHistory() {
     flxHistory->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < TitleHistoryModel::ColumnCount; ++column)
         flxHistory->setColumnWidth(column, ui::twips(TitleHistoryModel::columnWidthTwips(column)));
+    // The focus shows on the grid as on every other control of the editors.
+    flxHistory->setStyleSheet(QStringLiteral("QTableView:focus { border: 2px solid #d4a437; }"));
     flxHistory->setAccessibleDescription(
         QStringLiteral("The belt's title history, newest first. Enter edits the chosen entry."));
     lblHistory = caption(QStringLiteral("Title History"), flxHistory, QStringLiteral("lblHistory"));
@@ -309,14 +311,19 @@ void frmBeltEdit::cmdDeleteEntry_Click() {
     if (!question(QStringLiteral("Do you want to delete this entry?\r\n") + qs(entry->Holder) +
                   QStringLiteral(" - ") + qs(store::displayDate(entry->Date))))
         return;
+    bool deleted = false;
     try {
-        store::deleteTitleHistory(db(), id);
+        deleted = store::deleteTitleHistory(db(), id);
     } catch (const store::StoreError& error) {
         notice(QString::fromUtf8(error.what()) + QStringLiteral("\n\nNothing was deleted."));
         return;
     }
+    if (!deleted)
+        notice(QStringLiteral("This entry is no longer in the database; another program may "
+                              "have removed it."));
     Load_TitleHistory();
-    beep();
+    if (deleted)
+        beep();
 }
 
 bool frmBeltEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -474,6 +474,17 @@ TEST_F(BeltEditorTest, EntriesAreAddedEditedAndDeletedThroughTheGrid) {
     EXPECT_EQ(editor->beeps(), 3) << "add, edit and delete each beep";
 }
 
+TEST_F(BeltEditorTest, AnEntryRemovedMeanwhileIsToldAndLeavesTheGrid) {
+    auto* editor = open();
+    ASSERT_TRUE(store::deleteTitleHistory(db(), sameDaySecond_));
+    dialogs_.answerNext(true);
+    QTest::mouseClick(editor->cmdDeleteEntry, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.notices().size(), 1);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("no longer in the database"));
+    EXPECT_EQ(grid(editor).size(), 2);
+    EXPECT_EQ(editor->beeps(), 0);
+}
+
 TEST_F(BeltEditorTest, TheKeyboardAloneReachesTheEntryDialogAndBack) {
     auto* editor = open();
     editor->flxHistory->setFocus();
