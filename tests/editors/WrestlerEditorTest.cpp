@@ -477,9 +477,19 @@ TEST_F(WrestlerEditorTest, PlayAndStopFollowThePlayer) {
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(e->cmdPlay->text(), "Play");
 
-    // Choosing another entry ends the music.
+    // Choosing another entry ends the music, and so does showing a wrestler,
+    // even one whose theme is the entry already chosen.
     e->cmdPlay_Click();
     e->lstMusic->selectName(QStringLiteral("ace.mp3"));
+    EXPECT_EQ(e->cmdPlay->text(), "Play");
+    EXPECT_FALSE(e->player.isPlaying());
+    store::WrestlerRow cy = stored("cy marsh");
+    cy.Music = "zeta.mp3";
+    store::updateWrestler(db(), cy);
+    e->selectName(QStringLiteral("cy marsh"));
+    e->cmdPlay_Click();
+    ASSERT_TRUE(e->player.isPlaying());
+    test::EditorTest::clickRow(e->lstNames, 2);
     EXPECT_EQ(e->cmdPlay->text(), "Play");
     EXPECT_FALSE(e->player.isPlaying());
 }
@@ -512,16 +522,28 @@ TEST_F(WrestlerEditorTest, TheMainMenuOpensItAndBackReturns) {
     EXPECT_TRUE(menuShown);
 }
 
+TEST_F(WrestlerEditorTest, ClosingTheWindowGoesBackToTheMainMenu) {
+    frmWrestlerEdit* e = open();
+    QPointer<frmWrestlerEdit> guard(e);
+    e->close(); // the close box, Alt+F4
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    bool menuShown = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        menuShown |= qobject_cast<frmEnter*>(w) && w->isVisible();
+    EXPECT_TRUE(menuShown);
+}
+
 TEST_F(WrestlerEditorTest, EveryControlIsNamedAndReachedByTab) {
     frmWrestlerEdit* e = open();
     const QList<QWidget*> round = tabRound(e->lstNames);
     for (QWidget* w : round)
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             e->txtName, e->txtHP, e->txtWins, e->txtLosses, e->cboBrand, e->cmdBrands,
-             e->txtMoveName[0], e->cmdDB[0], e->txtDamage[0], e->txtBD[0], e->chkPin[0],
-             e->chkSub[5], e->cboStyle, e->lstPictures, e->lstMusic, e->cmdPlay, e->cmdNew,
-             e->cmdSave, e->cmdDelete, e->cmdExit})
+             e->txtName,   e->txtHP,          e->txtWins,  e->txtLosses,    e->cboBrand,
+             e->cmdBrands, e->txtMoveName[0], e->cmdDB[0], e->txtDamage[0], e->txtBD[0],
+             e->chkPin[0], e->chkSub[5],      e->cboStyle, e->lstPictures,  e->lstMusic,
+             e->cmdPlay,   e->cmdNew,         e->cmdSave,  e->cmdDelete,    e->cmdExit})
         EXPECT_TRUE(round.contains(control)) << control->objectName().toStdString();
     // Reading order: the list, the name, ..., the moves, the right column, the buttons.
     ASSERT_GE(round.size(), 2);
