@@ -502,36 +502,25 @@ TEST_F(WrestlerEditorTest, TheMainMenuOpensItAndBackReturns) {
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->cmdWrestlerEdit->isEnabled());
     QTest::mouseClick(menu->cmdWrestlerEdit, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frmWrestlerEdit* e = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<frmWrestlerEdit*>(w); found && found->isVisible())
-            e = found;
+    frmWrestlerEdit* e = visibleWindow<frmWrestlerEdit>();
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(visibleWindow<frmEnter>(), nullptr);
     EXPECT_EQ(e->txtName->text(), "Ace Harlan");
 
     // Enter on the focused "Back" leaves.
     e->cmdExit->setFocus();
     QPointer<frmWrestlerEdit> guard(e);
     QTest::keyClick(e->cmdExit, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(visibleWindow<frmEnter>(), nullptr);
     EXPECT_TRUE(guard.isNull());
-    bool menuShown = false;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        menuShown |= qobject_cast<frmEnter*>(w) && w->isVisible();
-    EXPECT_TRUE(menuShown);
 }
 
 TEST_F(WrestlerEditorTest, ClosingTheWindowGoesBackToTheMainMenu) {
     frmWrestlerEdit* e = open();
     QPointer<frmWrestlerEdit> guard(e);
     e->close(); // the close box, Alt+F4
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(visibleWindow<frmEnter>(), nullptr);
     EXPECT_TRUE(guard.isNull());
-    bool menuShown = false;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        menuShown |= qobject_cast<frmEnter*>(w) && w->isVisible();
-    EXPECT_TRUE(menuShown);
 }
 
 TEST_F(WrestlerEditorTest, EveryControlIsNamedAndReachedByTab) {
