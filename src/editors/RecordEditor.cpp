@@ -320,7 +320,14 @@ void RecordEditor::cmdDelete_Click() {
 }
 
 void RecordEditor::storeFailed(const store::StoreError& error, const QString& outcome) {
-    notice(QString::fromUtf8(error.what()) + QStringLiteral("\n\n") + outcome);
+    // The store's own words fit, but for a lock: the game need not start again,
+    // the player can simply try once more.
+    const QString reason =
+        error.kind() == store::StoreErrorKind::Locked
+            ? QStringLiteral("The database file data.mdb is in use by another program. Please "
+                             "close that program and try again.")
+            : QString::fromUtf8(error.what());
+    notice(reason + QStringLiteral("\n\n") + outcome);
 }
 
 void RecordEditor::rowGone(const QString& outcome) {

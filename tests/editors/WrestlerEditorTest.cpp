@@ -364,6 +364,22 @@ TEST_F(WrestlerEditorTest, AFailingWriteIsToldAndTheFieldsKeepWhatWasTyped) {
     EXPECT_EQ(e->beeps(), 0);
 }
 
+TEST_F(WrestlerEditorTest, AStoreHeldByAnotherProgramIsToldAndNothingIsWritten) {
+    frmWrestlerEdit* e = open();
+    fillNew(e, QStringLiteral("Gil Rowe"));
+    auto other = store::Database::open(dataFile(), password());
+    other.execute("BEGIN IMMEDIATE"); // another program in the middle of writing
+
+    e->cmdSave_Click();
+    other.execute("ROLLBACK");
+    ASSERT_EQ(dialogs_.notices().size(), 1);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("in use by another program"));
+    EXPECT_TRUE(dialogs_.notices()[0].endsWith("Nothing was saved."));
+    EXPECT_EQ(e->txtName->text(), "Gil Rowe");
+    EXPECT_TRUE(e->NewRecordMode);
+    EXPECT_FALSE(store::findWrestlerByName(db(), "Gil Rowe").has_value());
+}
+
 // ---- The move database
 
 TEST_F(WrestlerEditorTest, TheMoveDatabaseHandsAMoveIntoTheSlotWithItsLimits) {
