@@ -1,5 +1,6 @@
 #include "editors/RecordEditor.h"
 
+#include "editors/SubordinateExit.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "store/Database.h"
@@ -10,12 +11,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,6 +111,8 @@ void RecordEditor::buildFrame() {
     connect(cmdSave, &QPushButton::clicked, this, &RecordEditor::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &RecordEditor::cmdDelete_Click);
     connect(cmdExit, &QPushButton::clicked, this, &RecordEditor::cmdExit_Click);
+    if (d.kind == EditorKind::Subordinate)
+        subordinateExit_ = new SubordinateExit(this, cmdExit);
 
     auto* outer = new QVBoxLayout(this);
     const bool main = d.kind == EditorKind::Main;
@@ -319,7 +320,14 @@ void RecordEditor::cmdDelete_Click() {
 }
 
 void RecordEditor::storeFailed(const store::StoreError& error, const QString& outcome) {
-    notice(QString::fromUtf8(error.what()) + QStringLiteral("\n\n") + outcome);
+    // The store's own words fit, but for a lock: the game need not start again,
+    // the player can simply try once more.
+    const QString reason =
+        error.kind() == store::StoreErrorKind::Locked
+            ? QStringLiteral("The database file data.mdb is in use by another program. Please "
+                             "close that program and try again.")
+            : QString::fromUtf8(error.what());
+    notice(reason + QStringLiteral("\n\n") + outcome);
 }
 
 void RecordEditor::rowGone(const QString& outcome) {
@@ -522,11 +530,11 @@ std::string RecordEditor::utf8(const QString& value) {
 
 void RecordEditor::cmdExit_Click() {
     leave();
-    if (declaration_.kind == EditorKind::Main) {
-        showMainMenu(session_, this);
+    if (subordinateExit_) {
+        subordinateExit_->leave(); // the opener gets its input and the focus back
         return;
     }
-    close(); // the opener gets its input and the focus back
+    showMainMenu(session_, this);
 }
 
 void RecordEditor::leave() {
@@ -545,24 +553,10 @@ void RecordEditor::closeEvent(QCloseEvent* event) {
         event->ignore(); // a subordinate window is open: it goes first
         return;
     }
-    if (declaration_.kind == EditorKind::Subordinate) {
-        // No way out but the window's own buttons; the close keys press the exit button.
-        event->ignore();
-        QTimer::singleShot(0, this, &RecordEditor::cmdExit_Click);
-        return;
-    }
     // A main editor closed by the window manager goes back to the main menu.
     leave();
     showMainMenu(session_, nullptr);
     ui::Screen::closeEvent(event);
-}
-
-void RecordEditor::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && declaration_.kind == EditorKind::Subordinate) {
-        cmdExit->click();
-        return;
-    }
-    ui::Screen::keyPressEvent(event);
 }
 
 } // namespace slamvale::editors

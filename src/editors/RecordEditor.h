@@ -36,9 +36,11 @@
 // notice; nothing is half-written and the fields keep what was typed.
 //
 // Main editors are full-size screens opened from the main menu, with a banner
-// and "Back". Subordinate windows belong to the editor that opens them
-// (ui::openSubordinate), have no close box and are left only by their own
-// buttons (Escape presses the exit button); they are built anew every time.
+// and "Back"; closing one by the window manager goes back to the main menu too.
+// Subordinate windows belong to the editor that opens them (open them with
+// ui::openSubordinate, built anew every time), have no close box and are left
+// only by their own buttons: see SubordinateExit, which a subordinate dialog
+// without a name list can use alone.
 
 #include "store/EditorQueries.h"
 #include "ui/NumericBox.h"
@@ -74,6 +76,8 @@ class Dialogs;
 }
 
 namespace editors {
+
+class SubordinateExit;
 
 enum class EditorKind {
     Main,        // a full-size screen with a banner and "Back"
@@ -246,7 +250,6 @@ protected:
     static std::string utf8(const QString& text);
 
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildFrame();
@@ -260,6 +263,7 @@ private:
     EditorDeclaration declaration_;
     QHBoxLayout* body_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
+    SubordinateExit* subordinateExit_ = nullptr; // subordinate windows only
     int beeps_ = 0;
     bool leaving_ = false;
 };

@@ -274,10 +274,9 @@ bool frmWrestlerEdit::showRecord(store::Database& database, const QString& name)
     txtWins->setValue(w.Wins);
     txtLosses->setValue(w.Losses);
     selectPicture(qs(w.Picture));
-    if (!lstMusic->selectName(qs(w.Music))) {
+    if (!lstMusic->selectName(qs(w.Music)))
         lstMusic->setCurrentRow(-1);
-        closeMusic();
-    }
+    closeMusic(); // also when the entry was selected already
     if (!cboBrand->selectName(found->BrandName ? qs(*found->BrandName) : kNone))
         cboBrand->selectName(kNone);
 

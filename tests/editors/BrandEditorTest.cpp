@@ -77,6 +77,7 @@ TEST_F(BrandEditorTest, SaveChecksUniquenessThenTheNameThenAsks) {
         {"Iron Row", {kQuestion}, false, nullptr},
         {" None", {kQuestion}, true, " None"},
         {"Fort O'Neil  ", {kQuestion}, true, "Fort O'Neil  "},
+        {"Ñandú's \"Crew\" Clubs", {kQuestion}, true, "Ñandú's \"Crew\" Clubs"}, // 20 letters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -101,8 +102,24 @@ TEST_F(BrandEditorTest, SaveChecksUniquenessThenTheNameThenAsks) {
             EXPECT_EQ(b->txtName->text(), QString::fromUtf8(c.stored));
         }
     }
-    EXPECT_EQ(refills_, 2);
-    EXPECT_EQ(b->beeps(), 2);
+    EXPECT_EQ(refills_, 3);
+    EXPECT_EQ(b->beeps(), 3);
+}
+
+TEST_F(BrandEditorTest, EveryControlIsNamedAndReachedByTab) {
+    frmBrandEdit* b = open();
+    activate(b);
+    const QList<QWidget*> round = tabRound(b->lstNames);
+    for (QWidget* w : round)
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    const QList<QWidget*> expected = {b->lstNames, b->txtName,   b->cmdNew,
+                                      b->cmdSave,  b->cmdDelete, b->cmdExit};
+    EXPECT_EQ(round, expected);
+
+    // Enter on the focused button presses it.
+    b->cmdNew->setFocus();
+    QTest::keyClick(b->cmdNew, Qt::Key_Return);
+    EXPECT_TRUE(b->NewRecordMode);
 }
 
 TEST_F(BrandEditorTest, RenamingKeepsTheIDSoItsWrestlersStay) {

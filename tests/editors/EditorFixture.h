@@ -122,6 +122,15 @@ protected:
         return out;
     }
 
+    // The visible top-level window of a type, or null.
+    template <typename T> static T* visibleWindow() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+                return t;
+        return nullptr;
+    }
+
     // Shows a window and makes it the active one, so that it gets the focus and keys.
     static void activate(QWidget* window) {
         window->show();

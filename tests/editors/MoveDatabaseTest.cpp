@@ -173,6 +173,17 @@ TEST_F(MoveDatabaseTest, SelectMoveWritesTheCleanedNameBackAndStoresNothing) {
     EXPECT_TRUE(store::findMoveByName(db(), "Piledriver (Tombstone) (Banned)").has_value());
 }
 
+TEST_F(MoveDatabaseTest, EveryControlIsNamedAndReachedByTab) {
+    frmMoveDB* m = open();
+    const QList<QWidget*> round = tabRound(m->lstNames);
+    for (QWidget* w : round)
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    const QList<QWidget*> expected = {m->lstNames,  m->txtName,   m->txtDamage, m->txtBD,
+                                      m->chkPin,    m->chkSub,    m->cmdNew,    m->cmdSave,
+                                      m->cmdDelete, m->cmdSelect, m->cmdExit};
+    EXPECT_EQ(round, expected);
+}
+
 TEST_F(MoveDatabaseTest, EscapeAndTheCloseKeysCancel) {
     frmMoveDB* m = open(1);
     const QString before = wrestlers_->txtMoveName[1]->text();

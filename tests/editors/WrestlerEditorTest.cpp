@@ -364,6 +364,22 @@ TEST_F(WrestlerEditorTest, AFailingWriteIsToldAndTheFieldsKeepWhatWasTyped) {
     EXPECT_EQ(e->beeps(), 0);
 }
 
+TEST_F(WrestlerEditorTest, AStoreHeldByAnotherProgramIsToldAndNothingIsWritten) {
+    frmWrestlerEdit* e = open();
+    fillNew(e, QStringLiteral("Gil Rowe"));
+    auto other = store::Database::open(dataFile(), password());
+    other.execute("BEGIN IMMEDIATE"); // another program in the middle of writing
+
+    e->cmdSave_Click();
+    other.execute("ROLLBACK");
+    ASSERT_EQ(dialogs_.notices().size(), 1);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("in use by another program"));
+    EXPECT_TRUE(dialogs_.notices()[0].endsWith("Nothing was saved."));
+    EXPECT_EQ(e->txtName->text(), "Gil Rowe");
+    EXPECT_TRUE(e->NewRecordMode);
+    EXPECT_FALSE(store::findWrestlerByName(db(), "Gil Rowe").has_value());
+}
+
 // ---- The move database
 
 TEST_F(WrestlerEditorTest, TheMoveDatabaseHandsAMoveIntoTheSlotWithItsLimits) {
@@ -477,9 +493,19 @@ TEST_F(WrestlerEditorTest, PlayAndStopFollowThePlayer) {
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(e->cmdPlay->text(), "Play");
 
-    // Choosing another entry ends the music.
+    // Choosing another entry ends the music, and so does showing a wrestler,
+    // even one whose theme is the entry already chosen.
     e->cmdPlay_Click();
     e->lstMusic->selectName(QStringLiteral("ace.mp3"));
+    EXPECT_EQ(e->cmdPlay->text(), "Play");
+    EXPECT_FALSE(e->player.isPlaying());
+    store::WrestlerRow cy = stored("cy marsh");
+    cy.Music = "zeta.mp3";
+    store::updateWrestler(db(), cy);
+    e->selectName(QStringLiteral("cy marsh"));
+    e->cmdPlay_Click();
+    ASSERT_TRUE(e->player.isPlaying());
+    test::EditorTest::clickRow(e->lstNames, 2);
     EXPECT_EQ(e->cmdPlay->text(), "Play");
     EXPECT_FALSE(e->player.isPlaying());
 }
@@ -492,24 +518,25 @@ TEST_F(WrestlerEditorTest, TheMainMenuOpensItAndBackReturns) {
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->cmdWrestlerEdit->isEnabled());
     QTest::mouseClick(menu->cmdWrestlerEdit, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frmWrestlerEdit* e = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<frmWrestlerEdit*>(w); found && found->isVisible())
-            e = found;
+    frmWrestlerEdit* e = visibleWindow<frmWrestlerEdit>();
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(visibleWindow<frmEnter>(), nullptr);
     EXPECT_EQ(e->txtName->text(), "Ace Harlan");
 
     // Enter on the focused "Back" leaves.
     e->cmdExit->setFocus();
     QPointer<frmWrestlerEdit> guard(e);
     QTest::keyClick(e->cmdExit, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(visibleWindow<frmEnter>(), nullptr);
     EXPECT_TRUE(guard.isNull());
-    bool menuShown = false;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        menuShown |= qobject_cast<frmEnter*>(w) && w->isVisible();
-    EXPECT_TRUE(menuShown);
+}
+
+TEST_F(WrestlerEditorTest, ClosingTheWindowGoesBackToTheMainMenu) {
+    frmWrestlerEdit* e = open();
+    QPointer<frmWrestlerEdit> guard(e);
+    e->close(); // the close box, Alt+F4
+    EXPECT_NE(visibleWindow<frmEnter>(), nullptr);
+    EXPECT_TRUE(guard.isNull());
 }
 
 TEST_F(WrestlerEditorTest, EveryControlIsNamedAndReachedByTab) {
@@ -518,10 +545,10 @@ TEST_F(WrestlerEditorTest, EveryControlIsNamedAndReachedByTab) {
     for (QWidget* w : round)
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             e->txtName, e->txtHP, e->txtWins, e->txtLosses, e->cboBrand, e->cmdBrands,
-             e->txtMoveName[0], e->cmdDB[0], e->txtDamage[0], e->txtBD[0], e->chkPin[0],
-             e->chkSub[5], e->cboStyle, e->lstPictures, e->lstMusic, e->cmdPlay, e->cmdNew,
-             e->cmdSave, e->cmdDelete, e->cmdExit})
+             e->txtName,   e->txtHP,          e->txtWins,  e->txtLosses,    e->cboBrand,
+             e->cmdBrands, e->txtMoveName[0], e->cmdDB[0], e->txtDamage[0], e->txtBD[0],
+             e->chkPin[0], e->chkSub[5],      e->cboStyle, e->lstPictures,  e->lstMusic,
+             e->cmdPlay,   e->cmdNew,         e->cmdSave,  e->cmdDelete,    e->cmdExit})
         EXPECT_TRUE(round.contains(control)) << control->objectName().toStdString();
     // Reading order: the list, the name, ..., the moves, the right column, the buttons.
     ASSERT_GE(round.size(), 2);
