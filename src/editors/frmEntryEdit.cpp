@@ -1,5 +1,6 @@
 #include "editors/frmEntryEdit.h"
 
+#include "editors/SubordinateExit.h"
 #include "frontend/Session.h"
 #include "store/Dates.h"
 #include "store/Queries.h"
@@ -7,7 +8,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +80,8 @@ frmEntryEdit::frmEntryEdit(Session& session, const QString& caption, const QStri
     cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("Cancel"), this);
     connect(cmdSave, &QPushButton::clicked, this, &frmEntryEdit::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmEntryEdit::cmdClose_Click);
+    // Escape, Alt+F4 and a close box press "Cancel".
+    exit_ = new SubordinateExit(this, cmdClose);
     // Enter in either box saves.
     connect(txtName, &QLineEdit::returnPressed, this, &frmEntryEdit::cmdSave_Click);
     connect(txtDate, &QLineEdit::returnPressed, this, &frmEntryEdit::cmdSave_Click);
@@ -124,7 +126,7 @@ void frmEntryEdit::cmdSave_Click() {
     if (!writeEntry(name.toStdString(), *isoDate))
         return;
     emit saved();
-    close();
+    exit_->leave();
 }
 
 bool frmEntryEdit::writeEntry(const std::string& holder, const std::string& isoDate) {
@@ -164,15 +166,7 @@ bool frmEntryEdit::writeEntry(const std::string& holder, const std::string& isoD
 }
 
 void frmEntryEdit::cmdClose_Click() {
-    close();
-}
-
-void frmEntryEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    ui::Screen::keyPressEvent(event);
+    exit_->leave();
 }
 
 } // namespace slamvale::editors

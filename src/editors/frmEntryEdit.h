@@ -12,6 +12,8 @@ class Session;
 
 namespace slamvale::editors {
 
+class SubordinateExit;
+
 // The title-history entry dialog, opened by the belt editor over itself. It
 // edits the entry the session's HistoryEntryId names, or adds one to the belt
 // CurrentBeltId names when that is 0.
@@ -41,15 +43,13 @@ signals:
     // An entry was written; the belt editor refills its grid and beeps.
     void saved();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     // Writes the entry; false (after telling the player) when the store
     // would not take it.
     bool writeEntry(const std::string& holder, const std::string& isoDate);
 
     Session& session_;
+    SubordinateExit* exit_ = nullptr;
 };
 
 } // namespace slamvale::editors

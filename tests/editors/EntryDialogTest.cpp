@@ -112,16 +112,25 @@ TEST_F(EntryDialogTest, RefusalsKeepTheDialogOpenAndWriteNothing) {
     EXPECT_TRUE(frmEntryEdit::kDateFormNotice.contains("M/D/YYYY"));
 }
 
-TEST_F(EntryDialogTest, CancelAndEscapeWriteNothing) {
-    for (bool escape : {false, true}) {
+TEST_F(EntryDialogTest, CancelEscapeAndTheCloseKeysWriteNothing) {
+    enum class Way { Cancel, Escape, WindowClose };
+    for (Way way : {Way::Cancel, Way::Escape, Way::WindowClose}) {
         auto* dialog = open(entryId_, "Ada Quill", "5/1/2023");
         retype(dialog->txtName, "Somebody Else");
         QSignalSpy saved(dialog, &frmEntryEdit::saved);
-        if (escape)
-            QTest::keyClick(dialog->txtName, Qt::Key_Escape);
-        else
+        switch (way) {
+        case Way::Cancel:
             QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
-        EXPECT_TRUE(closed());
+            break;
+        case Way::Escape:
+            QTest::keyClick(dialog->txtName, Qt::Key_Escape);
+            break;
+        case Way::WindowClose: // Alt+F4 or a close box drawn by the window manager
+            dialog->close();
+            QCoreApplication::processEvents();
+            break;
+        }
+        EXPECT_TRUE(closed()) << static_cast<int>(way);
         EXPECT_EQ(saved.count(), 0);
     }
     EXPECT_EQ(history()[0].Holder, "Ada Quill");
