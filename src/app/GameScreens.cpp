@@ -1,5 +1,8 @@
 #include "app/GameScreens.h"
 
+#include "editors/frmAnnouncerEdit.h"
+#include "editors/frmBeltEdit.h"
+#include "editors/frmWrestlerEdit.h"
 #include "frontend/Session.h"
 #include "frontend/frmSelect.h"
 #include "match/screens/frmMatch.h"
@@ -20,6 +23,9 @@ void registerGameScreens(Session& session) {
     session.screens[ScreenId::History] = openHistoryScreen;
     session.screens[ScreenId::Records] = openRecordsScreen;
     session.screens[ScreenId::Logs] = openLogsScreen;
+    session.screens[ScreenId::WrestlerEdit] = editors::openEditor<editors::frmWrestlerEdit>;
+    session.screens[ScreenId::BeltEdit] = editors::openEditor<editors::frmBeltEdit>;
+    session.screens[ScreenId::AnnouncerEdit] = editors::openEditor<editors::frmAnnouncerEdit>;
 }
 
 } // namespace slamvale

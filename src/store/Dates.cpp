@@ -70,7 +70,10 @@ std::string displayDate(std::string_view iso) {
     parseNumber(iso.substr(0, 4), year);
     parseNumber(iso.substr(5, 2), month);
     parseNumber(iso.substr(8, 2), day);
-    return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+    // The year keeps its four digits: "541" would not be read back as a year.
+    char year4[8];
+    std::snprintf(year4, sizeof year4, "%04d", year);
+    return std::to_string(month) + "/" + std::to_string(day) + "/" + year4;
 }
 
 std::optional<std::string> isoFromDisplayDate(std::string_view display) {

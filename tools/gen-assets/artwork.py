@@ -167,6 +167,19 @@ def background_rules():
     return svg
 
 
+def banner_backdrop(svg, w, h, cut, logo_x, logo_y, logo_size, outline):
+    """The dark strip of every banner: the red wedge with the name at the left."""
+    svg.add(rect(0, 0, w, h, fill=svg.linear([(0, INK), (0.5, GRAPHITE), (1, INK)], x1=0, y1=0, x2=1, y2=0)))
+    svg.add(rect(0, 0, w, h, fill=svg.linear([(0, WHITE, 0.08), (0.5, WHITE, 0), (1, INK, 0.3)])))
+    stripes = [line(x, 0, x - 40, h) for x in range(300, w + 40, 22)]
+    svg.add(group(stripes, stroke=WHITE, stroke_width=8, opacity=0.025))
+    svg.add(polygon([(0, 0), (cut, 0), (cut - 30, h), (0, h)], fill=svg.linear([(0, RED), (1, RED_DARK)])))
+    svg.add(polygon([(cut + 4, 0), (cut + 12, 0), (cut - 18, h), (cut - 26, h)], fill=GOLD))
+    svg.add(outlined_text(logo_x, logo_y, "SLAMVALE", logo_size, WHITE, INK, outline))
+    svg.add(rect(0, 0, w, 3, fill=GOLD))
+    svg.add(rect(0, h - 3, w, 3, fill=RED))
+
+
 def banner(tag):
     heading = "TAG TEAM MATCH" if tag else "SINGLES MATCH"
     strap = "TWO ON TWO  ·  TAG IN, TAG OUT" if tag else "ONE ON ONE  ·  NO PARTNERS, NO EXCUSES"
@@ -177,22 +190,26 @@ def banner(tag):
 def banner_with(title, heading, strap, badge):
     w, h = 794, 70
     svg = Svg(w, h, title)
-    svg.add(rect(0, 0, w, h, fill=svg.linear([(0, INK), (0.5, GRAPHITE), (1, INK)], x1=0, y1=0, x2=1, y2=0)))
-    svg.add(rect(0, 0, w, h, fill=svg.linear([(0, WHITE, 0.08), (0.5, WHITE, 0), (1, INK, 0.3)])))
-    stripes = [line(x, 0, x - 40, h) for x in range(300, w + 40, 22)]
-    svg.add(group(stripes, stroke=WHITE, stroke_width=8, opacity=0.025))
-    svg.add(polygon([(0, 0), (262, 0), (232, h), (0, h)], fill=svg.linear([(0, RED), (1, RED_DARK)])))
-    svg.add(polygon([(266, 0), (274, 0), (244, h), (236, h)], fill=GOLD))
-    svg.add(outlined_text(120, 46, "SLAMVALE", 32, WHITE, INK, 1.6))
-    svg.add(rect(0, 0, w, 3, fill=GOLD))
-    svg.add(rect(0, h - 3, w, 3, fill=RED))
-
+    banner_backdrop(svg, w, h, 262, 120, 46, 32, 1.6)
     svg.add(outlined_text(490, 40, heading, 30, GOLD_LIGHT, INK, 1.4))
     svg.add(text(490, 59, strap, 12, fill=STEEL_LIGHT))
 
     bx, by = 722, 35
     svg.add(rect(bx - 50, by - 24, 100, 48, rx=10, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)]), stroke=INK, stroke_width=2))
     svg.add(text(bx, by + 10, badge, 25, fill=INK))
+    return svg
+
+
+def editor_banner():
+    """The strip across the top of the roster editors, lower than a match banner."""
+    w, h = 794, 54
+    svg = Svg(w, h, "Roster editor")
+    banner_backdrop(svg, w, h, 244, 112, 37, 27, 1.4)
+    svg.add(outlined_text(470, 31, "ROSTER EDITOR", 25, GOLD_LIGHT, INK, 1.3))
+    svg.add(text(470, 46, "BUILD YOUR CARD  ·  EVERY NAME, EVERY MOVE", 10, fill=STEEL_LIGHT))
+    bx, by = 726, 27
+    svg.add(rect(bx - 44, by - 18, 88, 36, rx=8, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)]), stroke=INK, stroke_width=2))
+    svg.add(text(bx, by + 7, "EDIT", 20, fill=INK))
     return svg
 
 
@@ -538,6 +555,7 @@ BUILTIN = {
     "banner-records.svg": lambda: banner_with("Match records", "MATCH RECORDS", "WINS  ·  LOSSES  ·  WINNING PERCENTAGE", "W-L"),
     "banner-history.svg": lambda: banner_with("Title histories", "TITLE HISTORIES", "EVERY REIGN  ·  NEWEST FIRST", "GOLD"),
     "banner-logs.svg": lambda: banner_with("Match logs", "MATCH LOGS", "EVERY CALL FROM THE BOOTH", "LOGS"),
+    "banner-editor.svg": editor_banner,
     "blank-wrestler.svg": blank_wrestler,
     "blank-belt.svg": blank_belt,
     "blank-announcer.svg": blank_announcer,

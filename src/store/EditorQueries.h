@@ -1,0 +1,40 @@
+#pragma once
+
+// What the roster editors ask of every table they list by name: the names in
+// list order, how many rows carry a name, which row a name stands for, and
+// removing that row. Table and column come from the fixed set below, never
+// from anything typed; names are always bound.
+
+#include "store/Database.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slamvale::store {
+
+// A table and the column an editor lists it by.
+struct NamedTable {
+    std::string_view table;
+    std::string_view keyColumn;
+};
+
+inline constexpr NamedTable kWrestlerNames{"Wrestlers", "WrestlerName"};
+inline constexpr NamedTable kMoveNames{"Moves", "MoveName"};
+inline constexpr NamedTable kBrandNames{"Brands", "BrandName"};
+inline constexpr NamedTable kBeltNames{"Belts", "BeltName"};
+inline constexpr NamedTable kAnnouncerNames{"Announcers", "AnnouncerName"};
+
+// Every name in ascending order (letter case ignored), equal names oldest row first.
+std::vector<std::string> listNames(Database& db, const NamedTable& table);
+// How many rows carry the name, letter case ignored.
+int countNamed(Database& db, const NamedTable& table, std::string_view name);
+// The row a name stands for: the first in list order, none when no row has it.
+std::optional<std::int16_t> firstIdNamed(Database& db, const NamedTable& table,
+                                         std::string_view name);
+// Removes one row by its ID; false when it was already gone.
+bool deleteById(Database& db, const NamedTable& table, std::int16_t id);
+
+} // namespace slamvale::store
