@@ -162,7 +162,9 @@ void openSubordinate(QWidget* parent, QWidget* child) {
         parent->setEnabled(false);
         // Owned and window-modal: the window manager keeps the child above its
         // parent, and the parent's window takes no input while it is up.
-        child->setParent(parent, child->windowFlags() | Qt::Window);
+        // A dialog, not a plain window: X11 window managers only keep a
+        // dialog above the window it is transient for.
+        child->setParent(parent, (child->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         child->setWindowModality(Qt::WindowModal);
         child->setEnabled(true); // a disabled parent would disable its windows too
         QPointer<QWidget> guardedParent(parent);

@@ -82,6 +82,7 @@ TEST(Screen, SubordinateWindowIsOwnedWindowModalAndCentredOverItsParent) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(child.data()));
     EXPECT_EQ(child->parentWidget(), &parent);
     EXPECT_TRUE(child->isWindow());
+    EXPECT_EQ(child->windowType(), Qt::Dialog) << "what the window manager keeps on top";
     EXPECT_EQ(child->windowModality(), Qt::WindowModal);
     // The window manager keeps a window above the one it is transient for.
     ASSERT_NE(child->windowHandle(), nullptr);
