@@ -3,7 +3,9 @@
 namespace slamvale::ui {
 
 // Tells Qt's accessibility how the game's controls should read to a screen
-// reader. Every Screen calls it when it is built; later calls do nothing.
+// reader. The arena theme and every Screen's constructor call it; later calls
+// do nothing. Qt makes a control's interface as the control is built, so a
+// control built before the first call (outside any Screen) keeps Qt's own.
 //
 // - A Screen is a window, or a dialog once another window owns it, named by
 //   its caption: a reader announces it when it opens.

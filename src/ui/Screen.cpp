@@ -268,6 +268,7 @@ void applyArenaTheme(QApplication& app) {
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7d, 0x81, 0x8a));
     QApplication::setPalette(palette);
     app.setStyleSheet(arenaStyleSheet());
+    installAccessibility();
 }
 
 } // namespace slamvale::ui

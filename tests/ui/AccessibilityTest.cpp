@@ -16,8 +16,14 @@
 namespace slamvale::ui {
 namespace {
 
+// Qt makes a control's interface as the control is built, so the game's
+// rules go in first, as every Screen's constructor does.
+class Accessibility : public ::testing::Test {
+protected:
+    Accessibility() { installAccessibility(); }
+};
+
 QAccessibleInterface* reader(QObject* object) {
-    installAccessibility();
     return QAccessible::queryAccessibleInterface(object);
 }
 
@@ -26,7 +32,7 @@ QString nameOf(QObject* object) {
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
 }
 
-TEST(Accessibility, ScreensAreWindowsAndSubordinatesDialogsNamedByTheirCaption) {
+TEST_F(Accessibility, ScreensAreWindowsAndSubordinatesDialogsNamedByTheirCaption) {
     Screen parent("Slamvale: Wrestler Selection", 11910, 8520);
     parent.setAttribute(Qt::WA_DeleteOnClose, false);
     parent.show();
@@ -42,7 +48,7 @@ TEST(Accessibility, ScreensAreWindowsAndSubordinatesDialogsNamedByTheirCaption) 
     delete child.data();
 }
 
-TEST(Accessibility, ALabelIsNamedByWhatItShowsNow) {
+TEST_F(Accessibility, ALabelIsNamedByWhatItShowsNow) {
     QWidget window;
     auto* named = new QLabel("N/A", &window);
     named->setAccessibleName("N/A"); // a name given once, when the label was built
@@ -58,7 +64,7 @@ TEST(Accessibility, ALabelIsNamedByWhatItShowsNow) {
     EXPECT_EQ(nameOf(named), "N/A") << "with no text its given name is all there is";
 }
 
-TEST(Accessibility, ADropDownIsNamedByItsNameOrItsLabelAndReadsItsEntry) {
+TEST_F(Accessibility, ADropDownIsNamedByItsNameOrItsLabelAndReadsItsEntry) {
     QWidget window;
     auto* label = new QLabel("Championship", &window);
     auto* belts = new SortedComboBox(&window);
@@ -91,7 +97,7 @@ TEST(Accessibility, ADropDownIsNamedByItsNameOrItsLabelAndReadsItsEntry) {
     EXPECT_EQ(iface->child(0)->object(), belts->view());
 }
 
-TEST(Accessibility, APictureIsAGraphicNamedByItsToolTip) {
+TEST_F(Accessibility, APictureIsAGraphicNamedByItsToolTip) {
     QWidget window;
     auto* picture = new PictureBox(&window);
     EXPECT_EQ(reader(picture)->role(), QAccessible::Graphic);
@@ -104,7 +110,7 @@ TEST(Accessibility, APictureIsAGraphicNamedByItsToolTip) {
     EXPECT_EQ(nameOf(picture), "Banner") << "a name given on purpose wins";
 }
 
-TEST(Accessibility, PickingAListEntryThroughTheReaderMakesItTheCurrentOne) {
+TEST_F(Accessibility, PickingAListEntryThroughTheReaderMakesItTheCurrentOne) {
     QWidget window;
     auto* list = new SortedListWidget(&window);
     for (const char* name : {"Ada Quill", "Bram Stoke", "Cole Vance"})
