@@ -80,7 +80,8 @@ public:
     relations(QAccessible::Relation match) const override {
         auto out = QAccessibleWidget::relations(match);
         if ((match & QAccessible::Labelled) && label()->buddy())
-            if (QAccessibleInterface* buddy = QAccessible::queryAccessibleInterface(label()->buddy()))
+            if (QAccessibleInterface* buddy =
+                    QAccessible::queryAccessibleInterface(label()->buddy()))
                 out.append({buddy, QAccessible::Labelled});
         return out;
     }
@@ -146,7 +147,8 @@ private:
 
 class PictureInterface : public QAccessibleWidget {
 public:
-    explicit PictureInterface(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+    explicit PictureInterface(QWidget* picture)
+        : QAccessibleWidget(picture, QAccessible::Graphic) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())

@@ -49,13 +49,14 @@ void QtDialogs::notice(QWidget* parent, const QString& text) {
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& text) {
-    return runBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
-                  QMessageBox::Yes, parent) == QMessageBox::Yes;
+    return runBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                  parent) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& startFolder,
                                            const QString& filter) {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, kTitle, startFolder, qtFilterFrom(filter));
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent, kTitle, startFolder, qtFilterFrom(filter));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // Replacing an existing log is the player's own choice.

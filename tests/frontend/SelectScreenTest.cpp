@@ -993,8 +993,8 @@ TEST_F(SelectScreenTest, AScreenReaderReadsWhatTheScreenShows) {
 
 TEST_F(SelectScreenTest, AWrestlerPickedThroughAScreenReaderIsTheOneWhoWrestles) {
     frmSelect& s = open(false, {0, 1});
-    QAccessibleTableInterface* list = QAccessible::queryAccessibleInterface(s.lstWrestler[0])
-                                          ->tableInterface();
+    QAccessibleTableInterface* list =
+        QAccessible::queryAccessibleInterface(s.lstWrestler[0])->tableInterface();
     ASSERT_NE(list, nullptr);
     const int row = int(kRoster.indexOf("Dara O'Neil"));
     ASSERT_TRUE(list->selectRow(row));

@@ -55,7 +55,7 @@ TEST(Dialogs, ANameWithoutAnExtensionGetsTheFiltersOne) {
         {"/logs/mine", "/logs/mine.txt"},
         {"/logs/mine.txt", "/logs/mine.txt"},
         {"/logs/mine.TXT", "/logs/mine.TXT"},
-        {"/logs/mine.log", "/logs/mine.log"},   // an extension the player chose
+        {"/logs/mine.log", "/logs/mine.log"}, // an extension the player chose
         {"/logs/title.match", "/logs/title.match"},
         {"/logs/mine.", "/logs/mine.txt"},
         {"/my.logs/mine", "/my.logs/mine.txt"}, // a dot in a folder is not an extension

@@ -279,8 +279,7 @@ TEST(Screen, DialogsStandOverTheGameWindowOrTheScreen) {
     EXPECT_EQ(dialogAnchor(inner), &game);
     EXPECT_EQ(dialogAnchor(nullptr), &game) << "no parent: the game's window";
     centreOver(&box, dialogAnchor(inner));
-    EXPECT_LE((box.frameGeometry().center() - game.frameGeometry().center()).manhattanLength(),
-              2);
+    EXPECT_LE((box.frameGeometry().center() - game.frameGeometry().center()).manhattanLength(), 2);
 }
 
 } // namespace

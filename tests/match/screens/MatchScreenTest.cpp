@@ -525,8 +525,7 @@ TEST_F(MatchScreenTest, AScreenReaderReadsBothScreens) {
                   QString::fromStdString(st.MatchAnnouncerName[side]));
         EXPECT_EQ(name(match->lblWrestlerName[side]), inRing);
     }
-    EXPECT_EQ(name(match->imgBelt),
-              QString::fromStdString(st.MatchBeltName) + " Championship");
+    EXPECT_EQ(name(match->imgBelt), QString::fromStdString(st.MatchBeltName) + " Championship");
     QTest::mouseClick(match->cmdContinue, Qt::LeftButton);
     EXPECT_EQ(name(match->lblTime), match->lblTime->text()) << "labels read what they show";
     EXPECT_EQ(name(match->txtComments), "Commentary");
