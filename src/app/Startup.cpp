@@ -13,8 +13,9 @@
 namespace slamvale {
 
 frmEnter* startGame(QApplication& app, Session& session) {
+    // No display name: Qt would append it to every window title ("Slamvale:
+    // Match Rules — Slamvale"), and the captions already say whose windows they are.
     QApplication::setApplicationName(QStringLiteral("Slamvale"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Slamvale"));
     ui::applyArenaTheme(app);
     registerGameScreens(session);
     hidden::installUnlockKeys(session);

@@ -59,7 +59,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setAccessibleName(text);
     label->setAlignment(align);
     label->setStyleSheet(QString::fromLatin1(style));
     return label;
@@ -191,7 +190,7 @@ void frmSelect::buildBelt() {
                         Qt::AlignCenter);
     cboBelt = new ui::SortedComboBox(this);
     cboBelt->setObjectName(QStringLiteral("cboBelt"));
-    cboBelt->setAccessibleName(QStringLiteral("Championship"));
+    lblBelt->setBuddy(cboBelt); // names the drop-down for a screen reader
     cboBelt->setMaxVisibleItems(12);
     connect(cboBelt, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)

@@ -1,11 +1,15 @@
 #include "ui/Dialogs.h"
 
 #include "ui/Pictures.h"
+#include "ui/Screen.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 
 namespace slamvale::ui {
 
@@ -27,33 +31,81 @@ void setArenaIcon(QMessageBox& box, const QString& picture) {
     pixmap.setDevicePixelRatio(ratio);
     box.setIconPixmap(pixmap);
 }
+
+// A message box that stands in the middle of the game's window, or of the
+// screen when no game window is up yet (the start-up errors).
+class CentredMessageBox : public QMessageBox {
+public:
+    CentredMessageBox(Icon icon, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, kTitle, text, buttons, parent), anchor_(dialogAnchor(parent)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // settles the box's size
+        centreOver(this, anchor_);
+    }
+
+private:
+    QPointer<QWidget> anchor_;
+};
+
+// Runs a box on the heap: should its parent window go while it is up, the
+// parent deletes it, and a box on the stack would then be freed twice.
+QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& picture,
+                                   const QString& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton, QWidget* parent) {
+    QPointer<QMessageBox> box = new CentredMessageBox(icon, text, buttons, parent);
+    setArenaIcon(*box, picture);
+    if (defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(defaultButton);
+    const int answer = box->exec();
+    delete box.data();
+    return static_cast<QMessageBox::StandardButton>(answer);
+}
 } // namespace
 
 void QtDialogs::notice(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
-    setArenaIcon(box, QStringLiteral("message-notice"));
-    box.exec();
+    runBox(QMessageBox::NoIcon, QStringLiteral("message-notice"), text, QMessageBox::Ok,
+           QMessageBox::NoButton, parent);
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    setArenaIcon(box, QStringLiteral("message-question"));
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return runBox(QMessageBox::Question, QStringLiteral("message-question"), text,
+                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, parent) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& startFolder,
                                            const QString& filter) {
-    QFileDialog dialog(parent, kTitle, startFolder, qtFilterFrom(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The name is used exactly as typed: no extension is added behind the player's back,
-    // and replacing an existing log is the player's own choice.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent, kTitle, startFolder, qtFilterFrom(filter));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // Replacing an existing log is the player's own choice.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
+    delete dialog.data();
+    if (!accepted || chosen.isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return completedSavePath(chosen.constFirst(), filter);
+}
+
+QString completedSavePath(const QString& path, const QString& filter) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    // The first pattern of the filter that names an extension: "*.txt" gives ".txt".
+    static const QRegularExpression extension(QStringLiteral(R"(\*\.([A-Za-z0-9]+))"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+        const QRegularExpressionMatch match = extension.match(parts[i]);
+        if (match.hasMatch()) {
+            QString completed = path;
+            if (!completed.endsWith(QLatin1Char('.')))
+                completed += QLatin1Char('.');
+            return completed + match.captured(1);
+        }
+    }
+    return path;
 }
 
 QString qtFilterFrom(const QString& filter) {
@@ -91,7 +143,7 @@ std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const QString& startF
     savePaths_.pop_front();
     if (!answer.chosen)
         return std::nullopt;
-    return answer.path;
+    return completedSavePath(answer.path, filter);
 }
 
 QStringList ScriptedDialogs::notices() const {

@@ -12,7 +12,8 @@ class QWidget;
 namespace slamvale::ui {
 
 // Every message the game shows goes through here, so tests can answer them.
-// All boxes are titled "Slamvale".
+// All boxes are titled "Slamvale" and stand centred over the game's window
+// (over the screen when no window is up yet).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -22,7 +23,8 @@ public:
     // A Yes/No question; only Yes consents.
     virtual bool question(QWidget* parent, const QString& text) = 0;
     // A save-file dialog. `filter` uses the "Description|*.ext" form.
-    // Returns the chosen path, or nothing when the player cancels.
+    // Returns the chosen path, or nothing when the player cancels. A name typed
+    // without an extension gets the filter's, as save dialogs do.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
                                             const QString& filter) = 0;
 };
@@ -39,8 +41,14 @@ public:
 // Converts "Text Files (*.txt)|*.txt" into Qt's "Text Files (*.txt)" form.
 QString qtFilterFrom(const QString& filter);
 
+// The path a save dialog returns for `path`: as it is when the file name has an
+// extension, else with the first extension of `filter` ("logs/mine" with
+// "Text Files (*.txt)|*.txt" becomes "logs/mine.txt").
+QString completedSavePath(const QString& path, const QString& filter);
+
 // Answers from a script and remembers what was asked. Questions without a
-// scripted answer are answered No; save dialogs without one are cancelled.
+// scripted answer are answered No; save dialogs without one are cancelled. A
+// scripted save path is completed like the real dialog's.
 class ScriptedDialogs final : public Dialogs {
 public:
     enum class Kind { Notice, Question, SaveFile };

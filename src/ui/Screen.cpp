@@ -1,13 +1,22 @@
 #include "ui/Screen.h"
 
+#include "ui/Accessibility.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QSvgRenderer>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace slamvale::ui {
 
@@ -23,6 +32,7 @@ Screen::Screen(const QString& caption, int widthTwips, int heightTwips, bool clo
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twips(widthTwips), twips(heightTwips));
     setObjectName(QStringLiteral("Screen"));
+    installAccessibility();
 }
 
 void Screen::setBackground(const BuiltinPicture& picture) {
@@ -36,11 +46,94 @@ void Screen::setWidthTwips(int widthTwips) {
 }
 
 void Screen::centre() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    centreOver(this, nullptr);
+}
+
+namespace {
+
+// The buttons of this window itself, not those of a window it owns.
+template <typename Button> QList<Button*> ownButtons(const QWidget* window) {
+    QList<Button*> out;
+    for (Button* button : window->findChildren<Button*>())
+        if (button->window() == window)
+            out << button;
+    return out;
+}
+
+} // namespace
+
+void Screen::setCloseButton(QAbstractButton* button) {
+    closeButton_ = button;
+}
+
+QAbstractButton* Screen::closeButton() const {
+    if (closeButton_)
+        return closeButton_;
+    const QList<QAbstractButton*> buttons = ownButtons<QAbstractButton>(this);
+    for (const char* name : {"cmdBack", "cmdCancel", "cmdClose"})
+        for (QAbstractButton* button : buttons)
+            if (button->objectName() == QLatin1String(name))
+                return button;
+    return nullptr;
+}
+
+QWidget* Screen::openSubordinateWindow() const {
+    for (QObject* child : children()) {
+        auto* window = qobject_cast<QWidget*>(child);
+        if (window && window->isWindow() && window->isVisible() &&
+            window->windowModality() != Qt::NonModal)
+            return window;
+    }
+    return nullptr;
+}
+
+void Screen::closeEvent(QCloseEvent* event) {
+    // Only the window manager's close is spontaneous; the game's own closes go through.
+    if (event->spontaneous()) {
+        if (QWidget* subordinate = openSubordinateWindow()) {
+            event->ignore();
+            subordinate->raise();
+            subordinate->activateWindow();
+            return;
+        }
+        if (QAbstractButton* button = closeButton()) {
+            event->ignore();
+            // Pressed once the window manager's event is over, as a click would be.
+            QPointer<QAbstractButton> target(button);
+            QTimer::singleShot(0, button, [target] {
+                if (target && target->isEnabled())
+                    target->click();
+            });
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && mods == Qt::NoModifier) {
+        // The focused control did not want Enter: it presses the default button.
+        for (QPushButton* button : ownButtons<QPushButton>(this)) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Screen::showEvent(QShowEvent* event) {
+    // Outside a dialog Qt's buttons ignore Enter unless told otherwise. The
+    // default button keeps its own flag: auto-default would drop it when it
+    // loses the focus.
+    for (QPushButton* button : ownButtons<QPushButton>(this))
+        if (!button->isDefault())
+            button->setAutoDefault(true);
+    QWidget::showEvent(event);
 }
 
 void Screen::paintEvent(QPaintEvent*) {
@@ -65,21 +158,62 @@ void replaceScreen(QWidget* current, QWidget* next) {
 
 void openSubordinate(QWidget* parent, QWidget* child) {
     child->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<QWidget> guardedParent(parent);
     if (parent) {
         parent->setEnabled(false);
-        QObject::connect(child, &QObject::destroyed, parent, [guardedParent] {
-            if (!guardedParent)
+        // Owned and window-modal: the window manager keeps the child above its
+        // parent, and the parent's window takes no input while it is up.
+        // A dialog, not a plain window: X11 window managers only keep a
+        // dialog above the window it is transient for.
+        child->setParent(parent, (child->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        child->setWindowModality(Qt::WindowModal);
+        child->setEnabled(true); // a disabled parent would disable its windows too
+        QPointer<QWidget> guardedParent(parent);
+        QObject::connect(child, &QObject::destroyed, parent, [guardedParent](QObject* gone) {
+            // Deleted with its parent (which empties its list of children
+            // first)? Then there is nothing left to give the input back to.
+            if (!guardedParent || !guardedParent->children().contains(gone))
                 return;
             guardedParent->setEnabled(true);
             guardedParent->activateWindow();
             guardedParent->setFocus();
         });
-        child->move(parent->geometry().center() - QPoint(child->width() / 2, child->height() / 2));
+        centreOver(child, parent->window());
     }
     child->show();
     child->raise();
     child->activateWindow();
+}
+
+QWidget* dialogAnchor(QWidget* parent) {
+    if (parent && parent->window()->isVisible())
+        return parent->window();
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && qobject_cast<Screen*>(active))
+        return active;
+    // Not active (another program has the focus): the game's top window.
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* screen = qobject_cast<Screen*>(window);
+        if (screen && screen->isVisible() && !screen->openSubordinateWindow())
+            found = screen;
+    }
+    return found;
+}
+
+void centreOver(QWidget* window, QWidget* anchor) {
+    const QScreen* screen = anchor && anchor->screen() ? anchor->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect bounds = screen->availableGeometry();
+    const QRect area = anchor ? anchor->frameGeometry() : bounds;
+    QPoint topLeft = area.center() - QPoint(window->width() / 2, window->height() / 2);
+    topLeft.setX(std::clamp(topLeft.x(), bounds.left(),
+                            std::max(bounds.left(), bounds.right() + 1 - window->width())));
+    topLeft.setY(std::clamp(topLeft.y(), bounds.top(),
+                            std::max(bounds.top(), bounds.bottom() + 1 - window->height())));
+    window->move(topLeft);
 }
 
 QString arenaStyleSheet() {
@@ -100,7 +234,12 @@ QListWidget, QComboBox, QLineEdit, QTextEdit, QPlainTextEdit, QTableWidget, QTab
 }
 QComboBox QAbstractItemView { background: #3a3c42; color: #ffffff; }
 QHeaderView::section { background: #2b2d33; color: #ffffff; border: 1px solid #4a4d55; padding: 2px; }
-QCheckBox { spacing: 6px; }
+QCheckBox, QRadioButton { spacing: 6px; border: 1px solid transparent; border-radius: 3px; padding: 1px 3px; }
+QListWidget:focus, QListView:focus, QTreeView:focus, QComboBox:focus, QLineEdit:focus,
+QTextEdit:focus, QPlainTextEdit:focus, QTableWidget:focus, QTableView:focus, QSpinBox:focus {
+    border: 2px solid #d4a437;
+}
+QCheckBox:focus, QRadioButton:focus { border: 1px solid #d4a437; background: rgba(212, 164, 55, 40); }
 QLabel { background: transparent; }
 )");
 }
@@ -129,6 +268,7 @@ void applyArenaTheme(QApplication& app) {
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7d, 0x81, 0x8a));
     QApplication::setPalette(palette);
     app.setStyleSheet(arenaStyleSheet());
+    installAccessibility();
 }
 
 } // namespace slamvale::ui

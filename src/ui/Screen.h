@@ -2,8 +2,10 @@
 
 #include "ui/Pictures.h"
 
+#include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QApplication;
 
 namespace slamvale::ui {
@@ -15,6 +17,17 @@ constexpr int twips(int value) {
 
 // A fixed-size, centred game window with a background picture. Every
 // full-size screen and every subordinate window derives from it.
+//
+// What every screen gets from here:
+// - The window's close box (or Alt+F4) presses the screen's close button: the
+//   one set with setCloseButton, else its "cmdBack", "cmdCancel" or "cmdClose".
+//   A screen without one simply closes. While a subordinate window is open the
+//   close box does nothing but bring that window forward. Closing from code
+//   (close(), replaceScreen) always closes.
+// - Enter presses the focused button; where the focus is on anything else
+//   (a list, a check box, the commentary) it presses the default button.
+// - A screen reader meets it as a window (a dialog once it is subordinate),
+//   named by its caption; see Accessibility.h for its controls.
 class Screen : public QWidget {
     Q_OBJECT
 public:
@@ -29,11 +42,21 @@ public:
     void setWidthTwips(int widthTwips);
     void centre();
 
+    // The button the close box presses (see above); null restores the default.
+    void setCloseButton(QAbstractButton* button);
+    QAbstractButton* closeButton() const;
+    // The window-modal window this one is waiting for, or null.
+    QWidget* openSubordinateWindow() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     BuiltinPicture background_;
+    QPointer<QAbstractButton> closeButton_;
 };
 
 // Puts `next` (already loaded) in place of `current`: next is shown first,
@@ -41,10 +64,20 @@ private:
 // `current` may be null (the first screen of the run).
 void replaceScreen(QWidget* current, QWidget* next);
 
-// Shows `child` as a subordinate window of `parent`: the parent takes no input
-// until the child is gone, then gets its input and the focus back. The child is
-// deleted when it closes.
+// Shows `child` as a subordinate window of `parent`: the child is owned by the
+// parent and window-modal, so the window manager keeps it above the parent and
+// the parent takes no input (it is shown disabled) until the child is gone;
+// then the parent gets its input and the focus back. The child is deleted when
+// it closes, or with its parent.
 void openSubordinate(QWidget* parent, QWidget* child);
+
+// The window message boxes and dialogs are centred over: the window of
+// `parent` when it is on screen, else the game's active or only visible
+// window; null when no game window is up (centre on the screen then).
+QWidget* dialogAnchor(QWidget* parent);
+// Moves a top-level window to the middle of `anchor` (or of the screen when
+// null), kept inside the screen.
+void centreOver(QWidget* window, QWidget* anchor);
 
 // The dark arena look shared by every screen.
 QString arenaStyleSheet();

@@ -27,6 +27,13 @@ template <typename TextAt> int insertionRow(int count, const QString& name, Text
 
 SortedListWidget::SortedListWidget(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A screen reader picks an entry by selecting it, without moving the
+    // current entry that the screens read: the selected entry becomes current.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> picked = selectedItems();
+        if (picked.size() == 1 && picked.front() != currentItem())
+            setCurrentItem(picked.front(), QItemSelectionModel::NoUpdate);
+    });
 }
 
 int SortedListWidget::addName(const QString& name) {

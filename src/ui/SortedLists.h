@@ -11,7 +11,9 @@ namespace slamvale::ui {
 bool caseInsensitiveLess(const QString& a, const QString& b);
 
 // A list that keeps its entries in case-insensitive alphabetical order,
-// whatever the order of adding.
+// whatever the order of adding. The selected entry is always the current one,
+// however it was selected (a click, the keyboard, a screen reader), so the
+// current-row signal reports every pick.
 class SortedListWidget : public QListWidget {
     Q_OBJECT
 public:

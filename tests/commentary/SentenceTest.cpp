@@ -1,4 +1,5 @@
 #include "Booth.h"
+#include "match/engine/Tags.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,20 @@ TEST(Articles, EmptyMoveNameStillGetsItsLineWithA) {
     EXPECT_EQ(sentence(st, PBP, 9, 2), "Duke gets hit by Ace with a .");
     EXPECT_EQ(sentence(st, PBP, 9, 5), "Ace catches Duke by surprise with a .");
     EXPECT_EQ(sentence(st, PBP, 9, 9), "Ace tries for a  on Duke and is successful.");
+}
+
+TEST(Sentences, AKnockOutByADoubleTeamIsCalledOne) {
+    // What the engine leaves behind after a double-team: Pike tagged in, Ace
+    // on the apron, and the double-team as the blow of record.
+    MatchState st = tagMatch();
+    st.ActiveSlot = {2, 1};
+    st.PartnerSlot = {0, 3};
+    st.CurrentMove = DoubleTeamMoveName;
+    st.SlotHP[1] = 0;
+    EXPECT_EQ(sentence(st, PBP, 17, 4),
+              "That double team move knocked Duke out cold and the referee is going to award "
+              "this match to both Pike and Ace.");
+    EXPECT_EQ(sentence(st, Color, 17, 0), "Yeah, that double team move did the trick.");
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
+#include "WindowManager.h"
 #include "store/Startup.h"
 #include "ui/Dialogs.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -224,6 +226,52 @@ TEST_F(MainMenuTest, KeysReachTheUnlockHandlerWhateverHasTheFocus) {
     EXPECT_EQ(keys[0], std::make_pair(int(Qt::Key_V), true));
     EXPECT_EQ(keys[1], std::make_pair(int(Qt::Key_X), false));
     EXPECT_EQ(keys[2], std::make_pair(int(Qt::Key_Q), true));
+}
+
+TEST_F(MainMenuTest, EnterPressesTheFocusedButtonAndStillReachesTheUnlockKeys) {
+    int opened = 0;
+    session_.screens[ScreenId::Select] = [&opened](Session&) -> QWidget* {
+        ++opened;
+        return new ui::Screen("set-up", 11910, 8520);
+    };
+    std::vector<int> keys;
+    session_.unlockCode = [&keys](int key, Qt::KeyboardModifiers) { keys.push_back(key); };
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        frmEnter* menu = showMainMenu(session_, nullptr);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+        menu->cmdMatch[1]->setFocus();
+        QTest::keyClick(menu->cmdMatch[1], enter);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(session_.setup.TagMatch, -1);
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Enter}));
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+}
+
+TEST_F(MainMenuTest, TheCloseBoxIsExitGame) {
+    auto menu = loadMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    menu->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    test::pressCloseBox(menu.get());
+    EXPECT_EQ(ends_, 1);
+}
+
+TEST_F(MainMenuTest, AScreenReaderMeetsAWindowNamedSlamvale) {
+    auto menu = loadMenu();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu.get());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Window);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Slamvale");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(menu->cmdLogs)->text(QAccessible::Name),
+              "Match Logs");
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "ScriptedRng.h"
+#include "WindowManager.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "frontend/frmRules.h"
 #include "store/Queries.h"
 #include "ui/Dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -864,6 +866,165 @@ TEST_F(SelectScreenTest, BackReturnsToTheMainMenuAndClosesTheScreen) {
             ++menus;
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(session_.setup.TagMatch, -1) << "the screen never changes the kind of match";
+}
+
+// ---- Closing the window, the keyboard and a screen reader
+
+QPointer<frmRules> openRules(frmSelect& s) {
+    QTest::mouseClick(s.cmdRules, Qt::LeftButton);
+    return s.findChild<frmRules*>();
+}
+
+int visibleMenus() {
+    int menus = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmEnter*>(w) && w->isVisible())
+            ++menus;
+    return menus;
+}
+
+TEST_F(SelectScreenTest, TheCloseBoxIsBack) {
+    open(false, {0, 1});
+    show();
+    test::pressCloseBox(screen_);
+    settle();
+    EXPECT_TRUE(screen_.isNull()) << "the screen closes";
+    EXPECT_EQ(visibleMenus(), 1) << "and the main menu takes its place";
+    EXPECT_FALSE(session_.endRequested());
+}
+
+TEST_F(SelectScreenTest, TheRulesDialogIsOwnedAndKeepsTheScreenFromClosing) {
+    frmSelect& s = open(false, {0, 1});
+    show();
+    QPointer<frmRules> rules = openRules(s);
+    ASSERT_FALSE(rules.isNull()) << "the set-up screen owns the dialog";
+    EXPECT_TRUE(rules->isWindow());
+    EXPECT_EQ(rules->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rules.data()));
+    EXPECT_EQ(rules->windowHandle()->transientParent(), s.windowHandle());
+
+    test::pressCloseBox(&s);
+    settle();
+    ASSERT_FALSE(screen_.isNull()) << "closing the screen under the dialog does nothing";
+    ASSERT_FALSE(rules.isNull());
+    EXPECT_TRUE(rules->isVisible());
+    EXPECT_EQ(visibleMenus(), 0);
+
+    QTest::mouseClick(rules->cmdSet, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(rules.isNull());
+    EXPECT_TRUE(s.isEnabled());
+}
+
+// The road of a crash seen once: rules, every box cleared, the refusal,
+// "Close", then "Back". Every window goes exactly once (run it under
+// AddressSanitizer to see the memory side).
+TEST_F(SelectScreenTest, RulesRefusedThenClosedThenBackLeavesOnlyTheMainMenu) {
+    frmSelect& s = open(false, {0, 1});
+    show();
+    QPointer<frmRules> rules = openRules(s);
+    ASSERT_FALSE(rules.isNull());
+    rules->chkPin->setChecked(false);
+    rules->chkSubmission->setChecked(false);
+    rules->chkKO->setChecked(false);
+    QTest::mouseClick(rules->cmdSet, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(rules.isNull());
+    EXPECT_EQ(dialogs_.notices(), QStringList{"You must choose at least one victory condition."});
+    rules->chkKO->setChecked(true);
+    QTest::mouseClick(rules->cmdSet, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(rules.isNull());
+    QTest::mouseClick(s.cmdBack, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(screen_.isNull());
+    EXPECT_EQ(visibleMenus(), 1);
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows += w->isVisible() ? 1 : 0;
+    EXPECT_EQ(windows, 1) << "no window is left behind";
+    EXPECT_EQ(session_.rules.AllowKnockOut, 1);
+    EXPECT_EQ(session_.rules.AllowPinFall, 0);
+}
+
+TEST_F(SelectScreenTest, EnterStartsFromTheListsAndPressesTheFocusedButton) {
+    frmSelect& s = open(false, {0, 1});
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.data()));
+    s.cmdRules->setFocus();
+    QTest::keyClick(s.cmdRules, Qt::Key_Return);
+    QPointer<frmRules> rules = s.findChild<frmRules*>();
+    ASSERT_FALSE(rules.isNull()) << "Enter pressed the focused \"Set Match Rules\"";
+    // In the dialog Enter on a check box presses its default button, "Close".
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rules.data()));
+    rules->chkSubmission->setFocus();
+    QTest::keyClick(rules->chkSubmission, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(rules.isNull());
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.data()));
+    s.lstWrestler[0]->setFocus();
+    QTest::keyClick(s.lstWrestler[0], Qt::Key_Return);
+    settle();
+    EXPECT_EQ(matchLoads_, 1) << "Enter on a list presses the default \"Start Match\"";
+}
+
+TEST_F(SelectScreenTest, AScreenReaderReadsWhatTheScreenShows) {
+    frmSelect& s = open(true, {0, 1, 2, 3});
+    const auto iface = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
+    const auto name = [&](QObject* o) { return iface(o)->text(QAccessible::Name); };
+
+    EXPECT_EQ(iface(&s)->role(), QAccessible::Window);
+    EXPECT_EQ(name(&s), "Slamvale: Wrestler Selection");
+
+    // The holders as shown, after every change of title.
+    EXPECT_EQ(name(s.lblHolderName[0]), "N/A");
+    pickBelt("Pairs");
+    EXPECT_EQ(name(s.lblHolderName[0]), holders()[0]);
+    EXPECT_EQ(name(s.lblHolderName[1]), holders()[1]);
+    EXPECT_NE(holders()[0], "N/A");
+    pickBelt("Duo");
+    EXPECT_EQ(name(s.lblHolderName[0]), "None");
+
+    // Every drop-down is named, not just read out by its entry.
+    EXPECT_EQ(name(s.cboBelt), "Championship");
+    EXPECT_EQ(iface(s.cboBelt)->text(QAccessible::Value), "Duo");
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(name(s.cboBrand[slot]), QString("Brand of wrestler %1").arg(slot + 1));
+        EXPECT_EQ(iface(s.cboBrand[slot])->text(QAccessible::Value), "All");
+    }
+
+    // Pictures say who or what they show.
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(iface(s.imgWrestler[slot])->role(), QAccessible::Graphic);
+        EXPECT_EQ(name(s.imgWrestler[slot]), s.wrestlerName(slot)) << slot;
+    }
+    EXPECT_EQ(name(s.imgAnnouncer[0]), s.announcerName(0));
+    EXPECT_EQ(name(s.imgAnnouncer[1]), s.announcerName(1));
+    EXPECT_EQ(name(s.imgBelt), "Duo Championship");
+
+    // The rules dialog, once open, is a dialog named by its caption.
+    show();
+    QPointer<frmRules> rules = openRules(s);
+    ASSERT_FALSE(rules.isNull());
+    EXPECT_EQ(iface(rules)->role(), QAccessible::Dialog);
+    EXPECT_EQ(name(rules), "Slamvale: Match Rules");
+    EXPECT_EQ(name(rules->chkKO), "Knock-Out");
+    delete rules.data();
+}
+
+TEST_F(SelectScreenTest, AWrestlerPickedThroughAScreenReaderIsTheOneWhoWrestles) {
+    frmSelect& s = open(false, {0, 1});
+    QAccessibleTableInterface* list =
+        QAccessible::queryAccessibleInterface(s.lstWrestler[0])->tableInterface();
+    ASSERT_NE(list, nullptr);
+    const int row = int(kRoster.indexOf("Dara O'Neil"));
+    ASSERT_TRUE(list->selectRow(row));
+    EXPECT_EQ(s.lstWrestler[0]->selectedText(), "Dara O'Neil");
+    EXPECT_EQ(s.wrestlerName(0), "Dara O'Neil");
+    EXPECT_EQ(session_.setup.MatchWrestlerId[0], id_["Dara O'Neil"]);
+    EXPECT_EQ(s.imgWrestler[0]->key(), "builtin:blank-wrestler");
+    EXPECT_EQ(s.imgWrestler[0]->toolTip(), "Dara O'Neil");
 }
 
 } // namespace

@@ -1,5 +1,15 @@
 #include "ui/Dialogs.h"
 
+#include "ui/Screen.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
 #include "QtPrinters.h"
 
 #include <QAbstractButton>
@@ -9,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace slamvale::ui {
 namespace {
@@ -89,6 +101,79 @@ TEST(Dialogs, ScriptedAnswersAndRecordsInOrder) {
     EXPECT_EQ(dialogs.asked()[3].kind, ScriptedDialogs::Kind::SaveFile);
     EXPECT_EQ(dialogs.asked()[3].text, "/logs");
     EXPECT_EQ(dialogs.asked()[3].filter, "Text Files (*.txt)|*.txt");
+}
+
+TEST(Dialogs, ANameWithoutAnExtensionGetsTheFiltersOne) {
+    const QString text = QStringLiteral("Text Files (*.txt)|*.txt");
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"/logs/mine", "/logs/mine.txt"},
+        {"/logs/mine.txt", "/logs/mine.txt"},
+        {"/logs/mine.TXT", "/logs/mine.TXT"},
+        {"/logs/mine.log", "/logs/mine.log"}, // an extension the player chose
+        {"/logs/title.match", "/logs/title.match"},
+        {"/logs/mine.", "/logs/mine.txt"},
+        {"/my.logs/mine", "/my.logs/mine.txt"}, // a dot in a folder is not an extension
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(completedSavePath(c.typed, text), c.saved) << c.typed;
+    // The scripted dialog answers as the real one would.
+    ScriptedDialogs dialogs;
+    dialogs.saveAsNext("/logs/mine");
+    EXPECT_EQ(dialogs.saveFile(nullptr, "/logs", text), std::optional<QString>("/logs/mine.txt"));
+    EXPECT_EQ(completedSavePath("/logs/mine", "Pictures|*.jpg;*.jpeg|All|*"), "/logs/mine.jpg");
+    EXPECT_EQ(completedSavePath("/logs/mine", "All|*"), "/logs/mine");
+}
+
+// Runs `inspect` on the message box as soon as it is up, then answers it.
+void whileTheBoxIsUp(const std::function<void(QMessageBox*)>& inspect) {
+    QTimer::singleShot(0, [inspect] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        inspect(box);
+        if (QApplication::activeModalWidget() == box)
+            box->done(QMessageBox::Ok);
+    });
+}
+
+TEST(Dialogs, MessageBoxesStandInTheMiddleOfTheGameWindowOrTheScreen) {
+    QtDialogs dialogs;
+    Screen game("game", 11910, 8520);
+    game.setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // Before the first screen is up (the start-up errors): the screen's middle.
+    QPoint centre;
+    QString title;
+    whileTheBoxIsUp([&](QMessageBox* box) {
+        centre = box->frameGeometry().center();
+        title = box->windowTitle();
+    });
+    dialogs.notice(&game, "The database for Slamvale is not in the same directory.");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((centre - area.center()).manhattanLength(), 4);
+    EXPECT_EQ(title, "Slamvale");
+
+    game.move(0, 0);
+    game.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&game));
+    for (QWidget* parent : {static_cast<QWidget*>(&game), static_cast<QWidget*>(nullptr)}) {
+        whileTheBoxIsUp([&](QMessageBox* box) { centre = box->frameGeometry().center(); });
+        dialogs.question(parent, "Are you sure?");
+        EXPECT_LE((centre - game.frameGeometry().center()).manhattanLength(), 4);
+    }
+}
+
+TEST(Dialogs, AMessageBoxWhoseWindowGoesWhileItIsUpIsFreedOnce) {
+    QtDialogs dialogs;
+    QPointer<Screen> window = new Screen("rules", 5130, 1830);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    QTimer::singleShot(0, [window] { delete window.data(); });
+    dialogs.notice(window, "You must choose at least one victory condition.");
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace

@@ -1,15 +1,39 @@
 #include "ui/Screen.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include "QtPrinters.h"
+#include "WindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace slamvale::ui {
 namespace {
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QPushButton* button(QWidget* parent, const char* name, int* clicks) {
+    auto* b = new QPushButton(QString::fromLatin1(name), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    QObject::connect(b, &QPushButton::clicked, [clicks] { ++*clicks; });
+    return b;
+}
 
 TEST(Screen, SizesComeFromTwips) {
     Screen screen("Slamvale", 11910, 8520);
@@ -25,7 +49,7 @@ TEST(Screen, ReplacingShowsTheNewScreenAndClosesTheOld) {
     EXPECT_TRUE(first->isVisible());
     QPointer<Screen> second = new Screen("second", 11910, 8520);
     replaceScreen(first, second);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
     EXPECT_TRUE(first.isNull()) << "the old screen is closed and deleted";
     ASSERT_FALSE(second.isNull());
     EXPECT_TRUE(second->isVisible());
@@ -42,10 +66,220 @@ TEST(Screen, SubordinateWindowDisablesItsParentUntilItCloses) {
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(child->isEnabled()) << "the child window itself takes input";
     child->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
     EXPECT_TRUE(child.isNull());
     EXPECT_TRUE(parent.isEnabled());
     EXPECT_TRUE(button->isEnabled());
+}
+
+TEST(Screen, SubordinateWindowIsOwnedWindowModalAndCentredOverItsParent) {
+    Screen parent("parent", 11910, 8520);
+    parent.move(20, 30);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QPointer<Screen> child = new Screen("child", 5130, 1830, false);
+    openSubordinate(&parent, child);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(child.data()));
+    EXPECT_EQ(child->parentWidget(), &parent);
+    EXPECT_TRUE(child->isWindow());
+    EXPECT_EQ(child->windowType(), Qt::Dialog) << "what the window manager keeps on top";
+    EXPECT_EQ(child->windowModality(), Qt::WindowModal);
+    // The window manager keeps a window above the one it is transient for.
+    ASSERT_NE(child->windowHandle(), nullptr);
+    EXPECT_EQ(child->windowHandle()->transientParent(), parent.windowHandle());
+    EXPECT_EQ(QApplication::activeModalWidget(), child.data());
+    EXPECT_LE((child->frameGeometry().center() - parent.frameGeometry().center()).manhattanLength(),
+              2);
+    EXPECT_EQ(parent.openSubordinateWindow(), child.data());
+    delete child.data();
+    EXPECT_EQ(parent.openSubordinateWindow(), nullptr);
+}
+
+TEST(Screen, ASubordinateGoesWithItsParentAndLeavesItAlone) {
+    QPointer<Screen> parent = new Screen("parent", 11910, 8520);
+    parent->show();
+    QPointer<Screen> child = new Screen("child", 5130, 1830, false);
+    openSubordinate(parent, child);
+    parent->hide();
+    delete parent.data();
+    EXPECT_TRUE(child.isNull()) << "no window is left behind without its owner";
+}
+
+TEST(Screen, TheCloseBoxPressesTheCloseButton) {
+    for (const char* name : {"cmdBack", "cmdCancel", "cmdClose"}) {
+        int clicks = 0;
+        QPointer<Screen> screen = new Screen("screen", 5130, 1830);
+        button(screen, "cmdOther", &clicks);
+        int closeClicks = 0;
+        button(screen, name, &closeClicks);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.data()));
+        EXPECT_FALSE(test::pressCloseBox(screen)) << name;
+        EXPECT_EQ(closeClicks, 1) << name;
+        EXPECT_EQ(clicks, 0) << name;
+        ASSERT_FALSE(screen.isNull()) << name << ": the button decides";
+        EXPECT_TRUE(screen->isVisible()) << name;
+        // The game's own close always closes.
+        screen->close();
+        flushDeletes();
+        EXPECT_TRUE(screen.isNull()) << name;
+    }
+}
+
+TEST(Screen, TheCloseButtonCanBeChosenAndAWindowWithoutOneJustCloses) {
+    int back = 0;
+    int chosen = 0;
+    Screen screen("screen", 5130, 1830);
+    screen.setAttribute(Qt::WA_DeleteOnClose, false);
+    button(&screen, "cmdBack", &back);
+    screen.setCloseButton(button(&screen, "cmdSet", &chosen));
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    test::pressCloseBox(&screen);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(back, 0);
+
+    QPointer<Screen> bare = new Screen("bare", 5130, 1830);
+    bare->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bare.data()));
+    EXPECT_TRUE(test::pressCloseBox(bare));
+    flushDeletes();
+    EXPECT_TRUE(bare.isNull());
+}
+
+TEST(Screen, WhileASubordinateIsOpenTheCloseBoxOnlyBringsItForward) {
+    int back = 0;
+    Screen parent("parent", 11910, 8520);
+    button(&parent, "cmdBack", &back);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QPointer<Screen> child = new Screen("child", 5130, 1830, false);
+    openSubordinate(&parent, child);
+    EXPECT_FALSE(test::pressCloseBox(&parent));
+    flushDeletes();
+    EXPECT_EQ(back, 0);
+    EXPECT_TRUE(parent.isVisible());
+    ASSERT_FALSE(child.isNull());
+    EXPECT_TRUE(child->isVisible());
+    delete child.data();
+}
+
+TEST(Screen, EnterPressesTheFocusedButtonElseTheDefaultOne) {
+    int defaultClicks = 0;
+    int otherClicks = 0;
+    Screen screen("screen", 11910, 8520);
+    screen.setAttribute(Qt::WA_DeleteOnClose, false);
+    QPushButton* start = button(&screen, "cmdStart", &defaultClicks);
+    start->setDefault(true);
+    QPushButton* back = button(&screen, "cmdBack", &otherClicks);
+    back->move(0, 40);
+    auto* box = new QCheckBox("Pin-Fall", &screen);
+    box->move(0, 80);
+    auto* list = new QListWidget(&screen);
+    list->setGeometry(0, 120, 100, 60);
+    list->addItems({"a", "b"});
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Return);
+    EXPECT_EQ(otherClicks, 1) << "Enter presses the focused button";
+    EXPECT_EQ(defaultClicks, 0);
+    QTest::keyClick(back, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(otherClicks, 2);
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(defaultClicks, 1) << "elsewhere Enter presses the default button";
+    EXPECT_FALSE(box->isChecked());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(defaultClicks, 2);
+    // The default button keeps its role after losing the focus.
+    start->setFocus();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(defaultClicks, 3);
+    EXPECT_EQ(otherClicks, 2);
+
+    start->setEnabled(false);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(defaultClicks, 3) << "a disabled default button is not pressed";
+}
+
+// How a control looks with and without the focus, under the arena look.
+TEST(Screen, TheFocusShowsOnEveryKindOfControl) {
+    const QString previousSheet = qApp->styleSheet();
+    qApp->setStyleSheet(arenaStyleSheet());
+    const std::vector<std::pair<const char*, std::function<QWidget*(QWidget*)>>> kinds = {
+        {"button", [](QWidget* p) { return new QPushButton("Go", p); }},
+        {"list",
+         [](QWidget* p) {
+             auto* w = new QListWidget(p);
+             w->addItems({"Ada", "Bram"});
+             w->setCurrentRow(0);
+             return w;
+         }},
+        {"drop-down",
+         [](QWidget* p) {
+             auto* w = new QComboBox(p);
+             w->addItems({"All", "None"});
+             return w;
+         }},
+        {"check box", [](QWidget* p) { return new QCheckBox("Pin-Fall", p); }},
+        {"commentary",
+         [](QWidget* p) {
+             auto* w = new QPlainTextEdit("Gus: What a move!", p);
+             w->setReadOnly(true);
+             return w;
+         }},
+        {"text box", [](QWidget* p) { return new QLineEdit("12", p); }},
+        {"grid",
+         [](QWidget* p) {
+             auto* w = new QTableWidget(2, 2, p);
+             return w;
+         }},
+    };
+    for (const auto& [name, make] : kinds) {
+        Screen screen("screen", 5130, 3000);
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* other = new QPushButton("other", &screen);
+        other->setGeometry(200, 150, 80, 30);
+        QWidget* control = make(&screen);
+        control->setGeometry(10, 10, 160, 100);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen)) << name;
+        other->setFocus();
+        QApplication::processEvents();
+        const QImage without = control->grab().toImage();
+        control->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(control->hasFocus()) << name;
+        const QImage with = control->grab().toImage();
+        EXPECT_NE(without, with) << name << " looks the same with the focus";
+    }
+    qApp->setStyleSheet(previousSheet);
+}
+
+TEST(Screen, DialogsStandOverTheGameWindowOrTheScreen) {
+    Screen game("game", 11910, 8520);
+    game.setAttribute(Qt::WA_DeleteOnClose, false);
+    Screen box("box", 3000, 1500);
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+
+    const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dialogAnchor(&game), nullptr) << "a window not yet shown is no anchor";
+    centreOver(&box, dialogAnchor(&game));
+    EXPECT_LE((box.frameGeometry().center() - screenArea.center()).manhattanLength(), 2);
+
+    game.move(10, 10);
+    game.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&game));
+    auto* inner = new QPushButton("inner", &game);
+    EXPECT_EQ(dialogAnchor(inner), &game);
+    EXPECT_EQ(dialogAnchor(nullptr), &game) << "no parent: the game's window";
+    centreOver(&box, dialogAnchor(inner));
+    EXPECT_LE((box.frameGeometry().center() - game.frameGeometry().center()).manhattanLength(), 2);
 }
 
 } // namespace

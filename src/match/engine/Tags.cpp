@@ -4,6 +4,8 @@
 #include "match/engine/MatchLoading.h"
 #include "match/engine/TurnLoop.h"
 
+#include <string>
+
 namespace slamvale {
 
 namespace {
@@ -19,6 +21,10 @@ void swapWrestlers(MatchState& st, std::uint8_t side) {
 void doubleTeam(MatchState& st, MatchEvents& events) {
     std::uint8_t& hp = st.SlotHP[st.defenderSlot()];
     hp = static_cast<std::uint8_t>(hp > DoubleTeamDamage ? hp - DoubleTeamDamage : 0);
+    // The blow of record until the next move: a knock-out it causes is called
+    // as this, not as the last move before the tag (perhaps the partner's).
+    st.CurrentMove = DoubleTeamMoveName;
+    st.CurrentDamage = std::to_string(DoubleTeamDamage);
     events.commentary(Announcer::PlayByPlay, 19);
     events.commentary(Announcer::Colour, 18);
     events.stopSound();

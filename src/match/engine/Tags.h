@@ -18,6 +18,9 @@ enum TagKind : int {
 
 // Hit points a double-team takes from the defender.
 constexpr int DoubleTeamDamage = 6;
+// What the commentary calls a double-team when it names the last move ("That
+// double team move knocked ... out cold").
+constexpr const char* DoubleTeamMoveName = "double team move";
 
 // Whether an attacker with this HP tags out on this tag roll (1 to 99).
 bool tagsOut(int attackerHP, int tagRoll);

@@ -289,8 +289,10 @@ void frmMatch::cmdContinue_Click() {
 void frmMatch::cmdBack_Click() {
     if (!session_.dialogs().question(
             this,
-            QStringLiteral("Are you sure that you want to quit and exit to the main screen?")))
+            QStringLiteral("Are you sure that you want to quit and exit to the main screen?"))) {
+        cmdContinue->setFocus(); // so Space goes on with the match
         return;
+    }
     mmcAudio->close();
     closeAllowed_ = true;
     showMainMenu(session_, this);
@@ -306,6 +308,14 @@ bool frmMatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && cheatCode) {
         const auto* key = static_cast<QKeyEvent*>(event);
         cheatCode(key->key(), key->modifiers());
+    }
+    if (watched == txtComments && event->type() == QEvent::KeyPress) {
+        // Space steps the match from the commentary box as well as from "Continue".
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            cmdContinue->click();
+            return true;
+        }
     }
     return ui::Screen::eventFilter(watched, event);
 }
@@ -579,11 +589,8 @@ void frmMatch::End_Game(WinMethod method) {
     if (ui::isBareFileName(music))
         winner_->mmcAudio->open(
             ui::mediaPath(session_.programDir(), QString::fromLatin1(ui::kMusicFolder), music));
-    setEnabled(false);
-    winner_->centre();
-    winner_->show();
-    winner_->raise();
-    winner_->activateWindow();
+    // Owned and window-modal: it stays above this screen, which is disabled behind it.
+    ui::openSubordinate(this, winner_);
     winner_->mmcAudio->play();
 }
 

@@ -141,18 +141,27 @@ TEST(MakeTag, DoubleTeamHitsTheDefenderBeforeTheCommentary) {
 
 TEST(MakeTag, DoubleTeamThatLeavesTheDefenderAtZeroKeepsControlForTheKnockOut) {
     MatchState st = tagMatch(30, 5);
+    // The last move before the tag was the tagging wrestler's, now on the apron.
+    st.CurrentMove = "Apron Suplex";
+    st.CurrentDamage = "4";
     ScriptedRng rng;
     rng.roll(DoubleTeam, TagKindCount); // no control roll follows
     RecordingEvents events;
+    std::string moveAtCommentary;
+    events.onCommentary = [&](Announcer, std::int16_t) { moveAtCommentary = st.CurrentMove; };
     Make_Tag(st, rng, events);
     EXPECT_EQ(st.SlotHP[1], 0);
     EXPECT_EQ(st.ControlSide, 0);
     EXPECT_FALSE(events.contains("show ControlMarker"));
     EXPECT_EQ(rng.remaining(), 0u);
+    EXPECT_EQ(moveAtCommentary, "double team move");
 
     events.clear();
     continueMatch(st, rng, events);
     EXPECT_EQ(events.log, (Strings{"pbp 17", "col 17", "end Knock-Out"}));
+    // The knock-out lines that name the move name the double-team.
+    EXPECT_EQ(moveAtCommentary, "double team move");
+    EXPECT_EQ(st.CurrentDamage, "6");
 }
 
 TEST(PartnerRecovery, OnlyAfterTheSidesFirstTagAndEveryFourthClick) {

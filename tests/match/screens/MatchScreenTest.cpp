@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "RosterFolder.h"
 #include "ScreenHelpers.h"
+#include "WindowManager.h"
 #include "app/GameScreens.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
@@ -11,6 +12,7 @@
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QFile>
 #include <QImage>
@@ -434,6 +436,108 @@ TEST_F(MatchScreenTest, KeysOnTheMatchControlsReachTheCheatHandler) {
     QTest::keyClick(match->cmdBack, Qt::Key_N, Qt::ShiftModifier);
     QTest::keyClick(match->txtComments, Qt::Key_V, Qt::ShiftModifier);
     EXPECT_EQ(keys, (std::vector<int>{Qt::Key_M, Qt::Key_N, Qt::Key_V}));
+}
+
+TEST_F(MatchScreenTest, AfterQuitMatchIsAnsweredNoSpaceGoesOnWithTheMatch) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(match));
+    for (const bool closeBox : {false, true}) {
+        match->cmdBack->setFocus();
+        dialogs_.answerNext(false);
+        if (closeBox)
+            test::pressCloseBox(match);
+        else
+            QTest::keyClick(match->cmdBack, Qt::Key_Return);
+        EXPECT_EQ(dialogs_.questions().size(), closeBox ? 2 : 1);
+        EXPECT_EQ(match->focusWidget(), match->cmdContinue) << "close box: " << closeBox;
+        const std::size_t before = match->commentary().size();
+        QTest::keyClick(match->focusWidget(), Qt::Key_Space);
+        EXPECT_GT(match->commentary().size(), before) << "close box: " << closeBox;
+    }
+}
+
+TEST_F(MatchScreenTest, SpaceGoesOnFromTheCommentaryBoxToo) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    std::vector<int> cheatKeys;
+    match->cheatCode = [&cheatKeys](int key, Qt::KeyboardModifiers) { cheatKeys.push_back(key); };
+    const std::size_t before = match->commentary().size();
+    QTest::keyClick(match->txtComments, Qt::Key_Space);
+    EXPECT_GT(match->commentary().size(), before);
+    EXPECT_EQ(cheatKeys, std::vector<int>{Qt::Key_Space}) << "the cheat keys still see it";
+    const std::size_t after = match->commentary().size();
+    QTest::keyClick(match->txtComments, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(match->commentary().size(), after) << "Shift+Space is not Continue";
+}
+
+TEST_F(MatchScreenTest, TheDecisionScreenIsOwnedAndStaysAboveTheMatch) {
+    frmMatch* match = start(true);
+    ASSERT_NE(match, nullptr);
+    decide(match, 1);
+    frmWinner* winner = match->winner();
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(winner->parentWidget(), match);
+    EXPECT_TRUE(winner->isWindow());
+    EXPECT_EQ(winner->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(winner->isVisible());
+    EXPECT_TRUE(winner->isEnabled());
+    EXPECT_FALSE(match->isEnabled());
+    EXPECT_EQ(winner->windowTitle(), "Slamvale: Decision");
+    // Closing the match underneath leads nowhere while the decision is up.
+    test::pressCloseBox(match);
+    test::flushDeletes();
+    EXPECT_EQ(test::visibleWindow<frmMatch>(), match);
+    EXPECT_TRUE(dialogs_.asked().empty());
+}
+
+TEST_F(MatchScreenTest, ALogNamedWithoutAnExtensionIsSavedAsText) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    decide(match, 0);
+    dialogs_.answerNext(true);
+    dialogs_.saveAsNext(folder_.path() + "/logs/grudge");
+    QTest::mouseClick(match->winner()->cmdBack, Qt::LeftButton);
+    test::flushDeletes();
+    EXPECT_TRUE(QFile::exists(folder_.path() + "/logs/grudge.txt"));
+    EXPECT_FALSE(QFile::exists(folder_.path() + "/logs/grudge"));
+    EXPECT_EQ(QDir(folder_.path() + "/logs").entryList({"*.txt"}, QDir::Files),
+              QStringList{"grudge.txt"})
+        << "the match-log viewer lists it";
+}
+
+TEST_F(MatchScreenTest, AScreenReaderReadsBothScreens) {
+    frmMatch* match = start(true, folder_.tagBeltId, "Bo O'Brien & Dee Vance");
+    ASSERT_NE(match, nullptr);
+    const auto iface = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
+    const auto name = [&](QObject* o) { return iface(o)->text(QAccessible::Name); };
+    EXPECT_EQ(iface(match)->role(), QAccessible::Window);
+    EXPECT_EQ(name(match), "Slamvale: Tag Team Match");
+    const MatchState& st = match->state();
+    for (int side = 0; side < 2; ++side) {
+        const QString inRing = QString::fromStdString(st.nameOf(st.ActiveSlot[side]));
+        EXPECT_EQ(iface(match->imgWrestler[side])->role(), QAccessible::Graphic);
+        EXPECT_EQ(name(match->imgWrestler[side]), inRing);
+        EXPECT_EQ(name(match->imgWrestler[side + 2]),
+                  QString::fromStdString(st.nameOf(st.PartnerSlot[side])));
+        EXPECT_EQ(name(match->imgControl[side]), inRing + " has control.");
+        EXPECT_EQ(name(match->imgAnnouncer[side]),
+                  QString::fromStdString(st.MatchAnnouncerName[side]));
+        EXPECT_EQ(name(match->lblWrestlerName[side]), inRing);
+    }
+    EXPECT_EQ(name(match->imgBelt), QString::fromStdString(st.MatchBeltName) + " Championship");
+    QTest::mouseClick(match->cmdContinue, Qt::LeftButton);
+    EXPECT_EQ(name(match->lblTime), match->lblTime->text()) << "labels read what they show";
+    EXPECT_EQ(name(match->txtComments), "Commentary");
+
+    decide(match, 0);
+    frmWinner* winner = match->winner();
+    EXPECT_EQ(iface(winner)->role(), QAccessible::Dialog);
+    EXPECT_EQ(name(winner), "Slamvale: Decision");
+    EXPECT_EQ(name(winner->imgWrestler[0]), winner->lblWinner[0]->text());
+    EXPECT_EQ(name(winner->imgWrestler[1]), winner->lblWinner[1]->text());
+    EXPECT_FALSE(winner->lblWinner[1]->text().isEmpty());
+    EXPECT_EQ(name(winner->cmdBack), "Back to Main Screen");
 }
 
 } // namespace

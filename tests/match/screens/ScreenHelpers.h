@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace slamvale::test {
@@ -18,11 +19,15 @@ inline void flushDeletes() {
 }
 
 inline void closeAllWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets())
+    // A window owned by another (the decision screen, a drop-down's popup) goes with its owner.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows)
-        delete w;
+        if (!w->parentWidget())
+            windows << w;
+    }
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
 }
 
 } // namespace slamvale::test
