@@ -90,6 +90,8 @@ public:
     bool step();
     // For statements that return no rows.
     void run();
+    // Makes the statement ready to run again with new values.
+    Statement& reset();
 
     bool isNull(int column) const;
     std::int64_t integer(int column) const;
