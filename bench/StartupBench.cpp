@@ -248,7 +248,8 @@ fs::path makeLargeFolder() {
                                              static_cast<std::int16_t>(i % 16),
                                              static_cast<std::int16_t>(i % 6), 0, 0});
     // Written directly: the game's own inserts stop at its 16-bit IDs.
-    store::Statement history(db, "INSERT INTO TitleHistory (BeltID, Holder, Date) VALUES (?, ?, ?)");
+    store::Statement history(db,
+                             "INSERT INTO TitleHistory (BeltID, Holder, Date) VALUES (?, ?, ?)");
     for (int i = 0; i < 100'000; ++i) {
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1990 + i % 35, 1 + i % 12, 1 + i % 28);

@@ -60,13 +60,12 @@ private:
 // A new file beside the target under a hidden name nobody else uses. Made
 // with the usual permissions of a new file (0666 less the umask).
 PendingFile createBeside(const std::filesystem::path& target) {
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".")
-                                                     : target.parent_path();
+    const auto folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     std::random_device entropy;
     for (int attempt = 0; attempt < 32; ++attempt) {
-        const auto name = "." + target.filename().string() + "." +
-                          std::to_string(::getpid()) + "-" + std::to_string(entropy() % 1000000) +
-                          ".part";
+        const auto name = "." + target.filename().string() + "." + std::to_string(::getpid()) +
+                          "-" + std::to_string(entropy() % 1000000) + ".part";
         const auto path = folder / name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -107,8 +106,8 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view c
     file.placed();
     // The new name is on the disk once its folder is; a failure here cannot
     // undo the write, so it is not reported.
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".")
-                                                     : target.parent_path();
+    const auto folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

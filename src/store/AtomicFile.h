@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <sys/types.h>
+#include <utility>
 
 namespace slamvale::store {
 

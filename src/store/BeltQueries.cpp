@@ -12,12 +12,9 @@ std::optional<BeltRow> readBelt(const Statement& s, int at) {
     if (!id) {
         return std::nullopt;
     }
-    return BeltRow{*id,
-                   s.text(at + 1),
-                   s.int16(at + 2),
-                   s.reference(at + 3),
-                   s.reference(at + 4),
-                   s.text(at + 5)};
+    return BeltRow{
+        *id,           s.text(at + 1), s.int16(at + 2), s.reference(at + 3), s.reference(at + 4),
+        s.text(at + 5)};
 }
 
 void bindBelt(Statement& s, const BeltRow& row) {

@@ -354,8 +354,7 @@ std::int64_t Statement::integer(int column) const {
 }
 
 namespace {
-template <typename T>
-T saturated(std::int64_t value) {
+template <typename T> T saturated(std::int64_t value) {
     return static_cast<T>(std::clamp<std::int64_t>(value, std::numeric_limits<T>::min(),
                                                    std::numeric_limits<T>::max()));
 }

@@ -32,8 +32,7 @@ public:
     // file that cannot be written; through a ReadOnly connection every write
     // fails with StoreErrorKind::ReadOnly and the file is never touched.
     static Database open(const std::filesystem::path& file, const std::string& password,
-                         OpenMode mode = OpenMode::ReadWrite,
-                         PageCheck check = PageCheck::Full);
+                         OpenMode mode = OpenMode::ReadWrite, PageCheck check = PageCheck::Full);
 
     // The page check a Deferred opening left for later. Throws StoreError
     // (Damaged, naming the file) when a page is damaged, and the connection

@@ -10,8 +10,8 @@ std::optional<MoveRow> readMove(const Statement& s, int at) {
     if (!id) {
         return std::nullopt;
     }
-    return MoveRow{*id, s.text(at + 1), s.int16(at + 2), s.int16(at + 3), s.int16(at + 4),
-                   s.int16(at + 5)};
+    return MoveRow{
+        *id, s.text(at + 1), s.int16(at + 2), s.int16(at + 3), s.int16(at + 4), s.int16(at + 5)};
 }
 
 void bindMove(Statement& s, const MoveRow& row) {

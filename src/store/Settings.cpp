@@ -18,7 +18,8 @@ namespace {
 constexpr off_t kMaxSettingsBytes = 1 << 20;
 
 [[noreturn]] void badSettings(const std::filesystem::path& file, const std::string& why) {
-    throw StoreError(StoreErrorKind::BadSettings, "The settings file '" + file.string() + "' " + why);
+    throw StoreError(StoreErrorKind::BadSettings,
+                     "The settings file '" + file.string() + "' " + why);
 }
 
 std::string_view trimmed(std::string_view text) {

@@ -117,7 +117,8 @@ std::optional<WrestlerWithBrandRow> findWrestlerWithBrandByName(Database& db,
             if (!wrestler) {
                 return std::nullopt;
             }
-            return WrestlerWithBrandRow{std::move(*wrestler), s.optionalText(at + kWrestlerColumns)};
+            return WrestlerWithBrandRow{std::move(*wrestler),
+                                        s.optionalText(at + kWrestlerColumns)};
         });
 }
 
@@ -162,15 +163,14 @@ std::pair<std::int16_t, std::int16_t> holderIdsByNames(Database& db, std::string
 std::vector<RecordRow> listRecords(Database& db) {
     Statement statement(
         db, "SELECT ID, WrestlerName, Wins, Losses FROM Wrestlers ORDER BY Wins DESC, ID");
-    return detail::readAll<RecordRow>(statement,
-                                      [](const Statement& s, int at) -> std::optional<RecordRow> {
-                                          const auto id = s.key(at);
-                                          if (!id) {
-                                              return std::nullopt;
-                                          }
-                                          return RecordRow{*id, s.text(at + 1), s.int32(at + 2),
-                                                           s.int32(at + 3)};
-                                      });
+    return detail::readAll<RecordRow>(
+        statement, [](const Statement& s, int at) -> std::optional<RecordRow> {
+            const auto id = s.key(at);
+            if (!id) {
+                return std::nullopt;
+            }
+            return RecordRow{*id, s.text(at + 1), s.int32(at + 2), s.int32(at + 3)};
+        });
 }
 
 std::int16_t insertWrestler(Database& db, const WrestlerRow& row) {

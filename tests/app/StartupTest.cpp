@@ -33,8 +33,8 @@ protected:
 
     // Some filler, so that the file has pages no start-up query reads.
     void fill() {
-        auto db = store::Database::open(folder_.dataFile(),
-                                        std::string(store::kDefaultDatabasePassword));
+        auto db =
+            store::Database::open(folder_.dataFile(), std::string(store::kDefaultDatabasePassword));
         store::Transaction work(db);
         for (int i = 0; i < 300; ++i)
             store::insertMove(db, store::MoveRow{0, "Filler " + std::to_string(i), 1, 1, 0, 0});
@@ -74,9 +74,10 @@ TEST_F(StartupTest, ADamagedFileIsReportedByNameOnceTheMenuIsUp) {
     frmEnter* menu = start();
     ASSERT_NE(menu, nullptr) << "the menu comes up first";
     QTRY_COMPARE_WITH_TIMEOUT(dialogs_.notices().size(), 1, 5000);
-    EXPECT_TRUE(dialogs_.notices()[0].contains("is damaged")) << dialogs_.notices()[0].toStdString();
-    EXPECT_TRUE(dialogs_.notices()[0].contains(
-        QString::fromStdString(folder_.dataFile().string())));
+    EXPECT_TRUE(dialogs_.notices()[0].contains("is damaged"))
+        << dialogs_.notices()[0].toStdString();
+    EXPECT_TRUE(
+        dialogs_.notices()[0].contains(QString::fromStdString(folder_.dataFile().string())));
     EXPECT_EQ(ends_, 1);
     EXPECT_THROW(store::insertBrand(session_.db(), store::BrandRow{0, "Late"}), store::StoreError);
     EXPECT_EQ(folder_.dataBytes(), before);
@@ -95,8 +96,8 @@ TEST_F(StartupTest, ASoundFileIsCheckedAndWritableWithoutAWord) {
 // once, when the game starts.
 TEST_F(StartupTest, RowsTheGameCannotUseAreNamedOnce) {
     {
-        auto db = store::Database::open(folder_.dataFile(),
-                                        std::string(store::kDefaultDatabasePassword));
+        auto db =
+            store::Database::open(folder_.dataFile(), std::string(store::kDefaultDatabasePassword));
         store::WrestlerRow row;
         row.WrestlerName = "Far Away";
         const auto id = store::insertWrestler(db, row);

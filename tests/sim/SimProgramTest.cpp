@@ -460,8 +460,8 @@ TEST_F(SimTest, ALogThatCannotBeWrittenLeavesNothingBehind) {
         return ssize_t{-1};
     });
     for (const fs::path& log : {fresh, older}) {
-        const RunResult r =
-            run({"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "3", "--log", log.string()});
+        const RunResult r = run(
+            {"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "3", "--log", log.string()});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find("cannot write the match log"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << r.err;

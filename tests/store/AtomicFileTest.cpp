@@ -76,8 +76,7 @@ TEST(AtomicFileTest, AFullDiskIsReportedAndLeavesTheOlderFileAsItWas) {
 TEST(AtomicFileTest, AFailedNewFileLeavesNothingBehind) {
     TempFolder folder;
     const auto full = diskWithRoomFor(3);
-    EXPECT_THROW(writeFileAtomically(folder.path() / "new.txt", "more than three"),
-                 FileWriteError);
+    EXPECT_THROW(writeFileAtomically(folder.path() / "new.txt", "more than three"), FileWriteError);
     EXPECT_TRUE(entries(folder.path()).empty());
 }
 

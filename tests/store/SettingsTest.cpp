@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-
 namespace slamvale::test {
 namespace {
 
@@ -59,8 +58,7 @@ TEST(SettingsTest, AnEmptyPasswordIsReportedNotReplacedByTheDefault) {
             FAIL() << "an empty password was accepted: " << ini;
         } catch (const StoreError& error) {
             EXPECT_EQ(error.kind(), StoreErrorKind::BadSettings);
-            EXPECT_NE(std::string(error.what()).find("empty database password"),
-                      std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("empty database password"), std::string::npos);
             EXPECT_NE(std::string(error.what()).find("slamvale.ini"), std::string::npos);
         }
     }

@@ -178,8 +178,8 @@ TEST(NewDbTest, TheNextRunRemovesTheFilesOfAKilledRun) {
     for (const std::string& name : {dead, dead + "-journal", alive, std::string("notes.txt")})
         writeBytes(program.path() / name, "x");
 
-    const auto result = runNewDb(newDbExe(), {QString::fromStdString(
-                                                 (program.path() / "data.mdb").string())});
+    const auto result =
+        runNewDb(newDbExe(), {QString::fromStdString((program.path() / "data.mdb").string())});
     ASSERT_EQ(result.exitCode, 0) << result.stdErr;
     EXPECT_EQ(entries(program.path()),
               (std::vector<std::filesystem::path>{alive, "data.mdb", "notes.txt"}));

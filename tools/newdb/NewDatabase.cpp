@@ -88,8 +88,7 @@ std::optional<pid_t> ownerOf(const std::string& name) {
         return std::nullopt;
     const std::string rest = name.substr(kTempPrefix.size());
     const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos ||
-        rest.find_first_not_of("0123456789") != dash)
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
         return std::nullopt;
     try {
         return static_cast<pid_t>(std::stol(rest.substr(0, dash)));

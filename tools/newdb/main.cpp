@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         }
         if ((!optionsEnd && arg.startsWith(QLatin1Char('-'))) || path || arg.isEmpty()) {
             if (!optionsEnd && arg.startsWith(QLatin1Char('-')))
-                std::fprintf(stderr, "slamvale-newdb: unknown option %s\n", arg.toLocal8Bit().constData());
+                std::fprintf(stderr, "slamvale-newdb: unknown option %s\n",
+                             arg.toLocal8Bit().constData());
             std::fputs(kUsage, stderr);
             return 2;
         }

@@ -2,13 +2,13 @@
 
 #include "QtPrinters.h"
 #include "RosterFolder.h"
-#include "store/AtomicFile.h"
 #include "ScreenHelpers.h"
 #include "app/GameScreens.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "match/engine/MatchResult.h"
 #include "match/screens/frmWinner.h"
+#include "store/AtomicFile.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 
