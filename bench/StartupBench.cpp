@@ -6,15 +6,22 @@
 //
 //   slamvale-startup-bench [--runs N]    measure and print the medians
 //
-// The children it starts (--child bare, --child menu FOLDER) print the
-// monotonic clock at their first paint and quit.
+// The game is measured twice: with the starter roster and with a large one
+// (10,000 wrestlers, 5,000 moves, 100,000 title-history rows), which shows
+// whether start-up grows with the roster. The children it starts (--child
+// bare, --child menu FOLDER) print the monotonic clock at their first paint
+// and quit.
 
 #include "FirstPaint.h"
 #include "app/Startup.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "match/engine/Rng.h"
+#include "newdb/NewDatabase.h"
+#include "newdb/Roster.h"
+#include "newdb/RosterData.h"
 #include "store/Database.h"
+#include "store/Queries.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
 #include "store/Startup.h"
@@ -87,7 +94,8 @@ int menuChild(int argc, char** argv, const char* folder) {
     QApplication app(argc, argv);
     mark("application");
 
-    ui::QtDialogs dialogs;
+    // Nothing here may wait for a player; a failure ends the child instead.
+    ui::ScriptedDialogs dialogs;
     Session session(QString::fromLocal8Bit(folder), dialogs);
     session.endProgram = [] { QCoreApplication::exit(2); };
     SeededRng rng(freshSeed());
@@ -194,24 +202,74 @@ void printMarks(const char* title, const std::vector<std::pair<std::string, doub
         std::printf("    %-12s %8.1f ms\n", name.c_str(), ms);
 }
 
-// A program folder as a first-time player has it: data.mdb with the tables.
-fs::path makeProgramFolder() {
+fs::path makeTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "slamvale-startup-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
-    const fs::path folder = pattern;
-    auto db = store::Database::create(store::databaseFile(folder),
-                                      std::string(store::kDefaultDatabasePassword));
-    store::createSchema(db);
+    return pattern;
+}
+
+// A program folder as a first-time player has it: the starter roster.
+fs::path makeStarterFolder() {
+    const fs::path folder = makeTempFolder();
+    newdb::createNewDatabase(store::databaseFile(folder),
+                             std::string(store::kDefaultDatabasePassword),
+                             newdb::parseRoster(newdb::starterRosterJson()));
     return folder;
 }
 
-double medianOpenMs(const fs::path& folder, int runs) {
+// The starter roster grown to the size a keen player reaches.
+fs::path makeLargeFolder() {
+    const fs::path folder = makeStarterFolder();
+    auto db = store::Database::open(store::databaseFile(folder),
+                                    std::string(store::kDefaultDatabasePassword));
+    store::Transaction work(db);
+    const auto brands = store::listBrands(db);
+    const auto belts = store::listBelts(db);
+    for (int i = 0; i < 10'000; ++i) {
+        store::WrestlerRow w;
+        w.WrestlerName = "Roster Filler " + std::to_string(i);
+        w.HP = static_cast<std::int16_t>(30 + i % 31);
+        w.Wins = i % 97;
+        w.Losses = i % 89;
+        w.Style = static_cast<std::int16_t>(i % 5);
+        w.Brand = brands.empty() ? 0 : brands[static_cast<std::size_t>(i) % brands.size()].ID;
+        for (std::size_t m = 0; m < w.MoveName.size(); ++m) {
+            w.MoveName[m] = "Filler Move " + std::to_string((i + static_cast<int>(m)) % 500);
+            w.MoveDamage[m] = static_cast<std::int16_t>(1 + m);
+            w.MoveSubDamage[m] = static_cast<std::int16_t>(m % 3);
+        }
+        w.FinisherName = "Filler Finisher " + std::to_string(i % 200);
+        w.FinisherDamage = 12;
+        store::insertWrestler(db, w);
+    }
+    for (int i = 0; i < 5'000; ++i)
+        store::insertMove(db, store::MoveRow{0, "Library Move " + std::to_string(i),
+                                             static_cast<std::int16_t>(i % 16),
+                                             static_cast<std::int16_t>(i % 6), 0, 0});
+    // Written directly: the game's own inserts stop at its 16-bit IDs.
+    store::Statement history(db,
+                             "INSERT INTO TitleHistory (BeltID, Holder, Date) VALUES (?, ?, ?)");
+    for (int i = 0; i < 100'000; ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1990 + i % 35, 1 + i % 12, 1 + i % 28);
+        history.bind(1, belts.empty() ? 0 : belts[static_cast<std::size_t>(i) % belts.size()].ID)
+            .bind(2, "Roster Filler " + std::to_string(i % 10'000))
+            .bind(3, std::string(date));
+        history.run();
+        history.reset();
+    }
+    work.commit();
+    return folder;
+}
+
+double medianOpenMs(const fs::path& folder, int runs, store::PageCheck check) {
     const std::string password = store::databasePassword(folder);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const store::Database db = store::Database::open(store::databaseFile(folder), password);
+        const store::Database db = store::Database::open(store::databaseFile(folder), password,
+                                                         store::OpenMode::ReadWrite, check);
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         times.push_back(took.count());
@@ -236,11 +294,13 @@ int parent(int runs) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path folder = makeProgramFolder();
+    const fs::path starter = makeStarterFolder();
+    const fs::path large = makeLargeFolder();
     std::vector<Contender> contenders{
         {"bare Qt window", {(self.parent_path() / "slamvale-bare-window").string(), {}}, {}},
         {"bare window, game's libraries", {self.string(), {"--child", "bare"}}, {}},
-        {"Slamvale main menu", {self.string(), {"--child", "menu", folder.string()}}, {}},
+        {"main menu, starter roster", {self.string(), {"--child", "menu", starter.string()}}, {}},
+        {"main menu, large roster", {self.string(), {"--child", "menu", large.string()}}, {}},
     };
 
     // One run of each first: the menu's first load makes the media folders,
@@ -248,7 +308,7 @@ int parent(int runs) {
     bool ok = true;
     for (const Contender& c : contenders)
         ok = ok && timeChild(c.child).ok;
-    // Taking turns spreads any disturbance of the machine over all three.
+    // Taking turns spreads any disturbance of the machine over all of them.
     for (int i = 0; ok && i < runs; ++i) {
         for (Contender& c : contenders) {
             c.runs.push_back(timeChild(c.child));
@@ -257,24 +317,38 @@ int parent(int runs) {
     }
     if (!ok) {
         std::fprintf(stderr, "slamvale-startup-bench: a child failed to show its window\n");
-        fs::remove_all(folder);
+        fs::remove_all(starter);
+        fs::remove_all(large);
         return 1;
     }
-    const double openMs = medianOpenMs(folder, runs);
-    fs::remove_all(folder);
+    struct OpenFigure {
+        const char* title;
+        double ms;
+    };
+    const OpenFigure opens[] = {
+        {"starter roster, at start-up", medianOpenMs(starter, runs, store::PageCheck::Deferred)},
+        {"starter roster, full check", medianOpenMs(starter, runs, store::PageCheck::Full)},
+        {"large roster, at start-up", medianOpenMs(large, runs, store::PageCheck::Deferred)},
+        {"large roster, full check", medianOpenMs(large, runs, store::PageCheck::Full)},
+    };
+    const auto largeBytes = fs::file_size(store::databaseFile(large));
+    fs::remove_all(starter);
+    fs::remove_all(large);
 
     const double bare = contenders[0].median();
-    const double menu = contenders[2].median();
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("Start-up to the first paint, median of %d runs each (platform %s):\n", runs,
                 platform != nullptr ? platform : "default");
     for (const Contender& c : contenders)
         std::printf("  %-30s %8.1f ms  = %.2f x the bare window\n", c.title, c.median(),
                     c.median() / bare);
-    std::printf("  %-30s %8.1f ms  = %.0f%% of the main menu's start-up\n", "store opening alone",
-                openMs, 100.0 * openMs / menu);
-    std::printf(
-        "    (key derivation, integrity and schema checks; median of %d in-process opens)\n", runs);
+    std::printf("  (the large roster's data.mdb: %.1f MB)\n",
+                static_cast<double>(largeBytes) / 1e6);
+    std::printf("Store opening alone, median of %d in-process opens:\n", runs);
+    for (const OpenFigure& open : opens)
+        std::printf("  %-30s %8.1f ms\n", open.title, open.ms);
+    std::printf("  (at start-up: key derivation and schema check; the full page check runs after "
+                "the first paint)\n");
     for (const Contender& c : contenders)
         printMarks(c.title, medianMarks(c.runs));
     std::printf("  (the main menu's \"shown\" includes the store opening)\n");

@@ -1,21 +1,119 @@
 #include "app/Startup.h"
 
 #include "app/GameScreens.h"
+#include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "hidden/HiddenKeys.h"
+#include "store/Queries.h"
+#include "store/Settings.h"
+#include "store/Startup.h"
+#include "ui/Dialogs.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QSettings>
+#include <QStringList>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace slamvale {
+
+namespace {
+
+// If the first paint never comes (a minimised window), the checks still run.
+constexpr int kLatestCheckMs = 1000;
+
+std::filesystem::path toPath(const QString& dir) {
+    return std::filesystem::path(dir.toStdString());
+}
+
+// Opens data.mdb before the menu is built, leaving the full page check, whose
+// cost grows with the roster, until the menu has been painted. A store that
+// does not open here is left to the menu's loading step, which tells the
+// player why and ends the game exactly as on every later start.
+void openStoreEarly(Session& session) {
+    if (session.DbConnection)
+        return;
+    const auto programDir = toPath(session.programDir());
+    try {
+        session.DbConnection = store::openStore(programDir, store::databasePassword(programDir),
+                                                store::PageCheck::Deferred);
+    } catch (const store::StoreError&) {
+    }
+}
+
+// What the store opening left for after the first paint: every page read and
+// checked (until then the connection writes nothing), and rows the game cannot
+// use named to the player, once per run.
+void runDeferredStoreChecks(Session& session, QWidget* menu) {
+    if (!session.DbConnection || session.DbConnection->pagesChecked())
+        return;
+    try {
+        session.DbConnection->checkPages();
+    } catch (const store::StoreError& error) {
+        session.dialogs().notice(menu, QString::fromStdString(error.what()));
+        session.requestEnd();
+        return;
+    }
+    try {
+        const auto unusable = store::unusableRows(*session.DbConnection);
+        if (!unusable.empty()) {
+            QStringList lines;
+            for (const std::string& line : unusable)
+                lines << QString::fromStdString(line);
+            session.dialogs().notice(menu, lines.join(QLatin1Char('\n')));
+        }
+    } catch (const store::StoreError&) {
+        // Only a courtesy: every list already leaves such rows out.
+    }
+}
+
+// Runs the deferred checks once the menu has been painted.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* menu, Session& session) : QObject(menu), session_(session) {
+        menu->installEventFilter(this);
+        QTimer::singleShot(kLatestCheckMs, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return false;
+    }
+
+private:
+    void run() {
+        if (done_)
+            return;
+        done_ = true;
+        runDeferredStoreChecks(session_, static_cast<QWidget*>(parent()));
+    }
+
+    Session& session_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void keepUserSettingsIn(const QString& programDir) {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, programDir);
+}
 
 frmEnter* startGame(QApplication& app, Session& session) {
     // No display name: Qt would append it to every window title ("Slamvale:
     // Match Rules — Slamvale"), and the captions already say whose windows they are.
     QApplication::setApplicationName(QStringLiteral("Slamvale"));
+    keepUserSettingsIn(session.programDir());
+    openStoreEarly(session);
     ui::applyArenaTheme(app);
     registerGameScreens(session);
     hidden::installUnlockKeys(session);
@@ -23,6 +121,7 @@ frmEnter* startGame(QApplication& app, Session& session) {
     frmEnter* menu = showMainMenu(session, nullptr);
     if (!menu)
         return nullptr;
+    new AfterFirstPaint(menu, session);
     // The icon is drawn once the menu is up: the window wants it, the first paint does not.
     QTimer::singleShot(0, menu, [] {
         const ui::BuiltinPicture icon(QStringLiteral("icon"));

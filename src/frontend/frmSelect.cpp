@@ -51,6 +51,15 @@ const char* const kVersus = "color: #d4a437; font-size: 30pt; font-weight: 900;"
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
+// Entries carry their row's ID: once picked, a wrestler, announcer or title
+// is that row, whatever its name (two names that differ only in case, an
+// empty name, a name that is not valid text).
+constexpr int kIdRole = Qt::UserRole;
+
+std::int16_t idOf(const QListWidgetItem* item) {
+    return item ? static_cast<std::int16_t>(item->data(kIdRole).toInt()) : std::int16_t{0};
+}
+
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
@@ -345,7 +354,7 @@ void frmSelect::Load_Wrestlers(int slot) {
         const QSignalBlocker quiet(list);
         list->clear();
         for (const store::WrestlerRow& row : rows)
-            list->addName(qs(row.WrestlerName));
+            list->item(list->addName(qs(row.WrestlerName)))->setData(kIdRole, row.ID);
     }
     if (!rows.empty()) {
         cmdRandom_Click(slot);
@@ -372,11 +381,12 @@ void frmSelect::cmdRandom_Click(int slot) {
 }
 
 void frmSelect::lstWrestler_Click(int slot) {
-    const QString name = wrestlerName(slot);
-    if (name.isEmpty())
+    const std::int16_t id = wrestlerId(slot);
+    if (id == 0)
         return;
+    const QString name = wrestlerName(slot);
     try {
-        const auto row = store::findWrestlerByName(session_.db(), utf8(name));
+        const auto row = store::findWrestler(session_.db(), id);
         if (!row)
             return; // gone from the store: the slot keeps what it showed
         session_.setup.MatchWrestlerId[slot] = row->ID;
@@ -386,6 +396,10 @@ void frmSelect::lstWrestler_Click(int slot) {
     } catch (const store::StoreError&) {
         // Passed over: the slot keeps what it showed.
     }
+}
+
+std::int16_t frmSelect::wrestlerId(int slot) const {
+    return idOf(lstWrestler[slot]->currentItem());
 }
 
 QString frmSelect::wrestlerName(int slot) const {
@@ -408,7 +422,7 @@ void frmSelect::Load_Announcers() {
         const QSignalBlocker quiet(list);
         list->clear();
         for (const store::AnnouncerRow& row : rows)
-            list->addName(qs(row.AnnouncerName));
+            list->item(list->addName(qs(row.AnnouncerName)))->setData(kIdRole, row.ID);
     }
     // By default the first two announcers in alphabetical order.
     if (lstAnnouncer[0]->count() > 0)
@@ -418,11 +432,12 @@ void frmSelect::Load_Announcers() {
 }
 
 void frmSelect::lstAnnouncer_Click(int index) {
-    const QString name = announcerName(index);
-    if (name.isEmpty())
+    const std::int16_t id = idOf(lstAnnouncer[index]->currentItem());
+    if (id == 0)
         return;
+    const QString name = announcerName(index);
     try {
-        const auto row = store::findAnnouncerByName(session_.db(), utf8(name));
+        const auto row = store::findAnnouncer(session_.db(), id);
         if (!row)
             return;
         imgAnnouncer[index]->loadOr(session_.programDir(), ui::kAnnouncersFolder, qs(row->Picture),
@@ -453,7 +468,7 @@ void frmSelect::Load_Belts() {
         cboBelt->clear();
         cboBelt->addName(kNone);
         for (const store::BeltRow& belt : belts)
-            cboBelt->addName(qs(belt.BeltName));
+            cboBelt->setItemData(cboBelt->addName(qs(belt.BeltName)), belt.ID, kIdRole);
         cboBelt->setCurrentIndex(-1);
     }
     cboBelt->selectName(kNone);
@@ -461,7 +476,9 @@ void frmSelect::Load_Belts() {
 
 void frmSelect::cboBelt_Click() {
     const QString title = cboBelt->selectedText();
-    if (title == kNone) {
+    const auto beltId = static_cast<std::int16_t>(cboBelt->currentData(kIdRole).toInt());
+    holderId_ = {0, 0};
+    if (beltId == 0) {
         session_.setup.MatchBeltId = 0;
         imgBelt->setBuiltin(imgBlankBelt);
         imgBelt->setToolTip(QString());
@@ -471,7 +488,7 @@ void frmSelect::cboBelt_Click() {
     }
     std::vector<store::BeltHolderRow> rows;
     try {
-        rows = store::beltWithHolders(session_.db(), utf8(title));
+        rows = store::beltWithHoldersById(session_.db(), beltId);
     } catch (const store::StoreError&) {
         return;
     }
@@ -490,6 +507,7 @@ void frmSelect::cboBelt_Click() {
         return;
     }
     const std::string& holder = *first.WrestlerName;
+    holderId_[0] = first.WrestlerID.value_or(0);
     if (rows.size() == 1 || !rows[1].WrestlerName) {
         lblHolderName[0]->setText(qs(holder));
         lblHolderName[1]->setText(kNone);
@@ -497,6 +515,7 @@ void frmSelect::cboBelt_Click() {
         return;
     }
     const std::string& partner = *rows[1].WrestlerName;
+    holderId_[1] = rows[1].WrestlerID.value_or(0);
     lblHolderName[0]->setText(qs(holder));
     lblHolderName[1]->setText(qs(partner));
     session_.setup.ChampionNames = holder + " & " + partner;
@@ -515,7 +534,7 @@ void frmSelect::cmdStart_Click() {
 bool frmSelect::startChecksPass() {
     const QString pbp = announcerName(0);
     const QString color = announcerName(1);
-    if (pbp == color) {
+    if (idOf(lstAnnouncer[0]->currentItem()) == idOf(lstAnnouncer[1]->currentItem())) {
         session_.dialogs().notice(this,
                                   QStringLiteral("You cannot select the same announcer twice."));
         return false;
@@ -523,7 +542,7 @@ bool frmSelect::startChecksPass() {
     const int active = activeSlots();
     for (int i = 0; i < active; ++i) {
         for (int j = i + 1; j < active; ++j) {
-            if (wrestlerName(i) == wrestlerName(j)) {
+            if (wrestlerId(i) == wrestlerId(j)) {
                 session_.dialogs().notice(
                     this, QStringLiteral("You cannot select the same wrestler twice."));
                 return false;
@@ -548,7 +567,7 @@ bool frmSelect::championsQuestionAgreed() {
         return true;
 
     if (!tag_) {
-        if (wrestlerName(0) == holder || wrestlerName(1) == holder)
+        if (wrestlerId(0) == holderId_[0] || wrestlerId(1) == holderId_[0])
             return true;
         return session_.dialogs().question(
             this, QStringLiteral("The current champion, ") + holder +
@@ -557,13 +576,13 @@ bool frmSelect::championsQuestionAgreed() {
     }
 
     // The champions are in the match when they make up one whole team, in
-    // either order. Names are compared as a pair, not glued together, so
-    // "Ann" & "Abel" is never mistaken for a team of "AnnA" and "bel".
+    // either order: the pair of rows, not their names glued together.
     const QString partner = lblHolderName[1]->text();
     const auto isTeam = [&](int a, int b) {
-        const QString first = wrestlerName(a);
-        const QString second = wrestlerName(b);
-        return (first == holder && second == partner) || (first == partner && second == holder);
+        const std::int16_t first = wrestlerId(a);
+        const std::int16_t second = wrestlerId(b);
+        return (first == holderId_[0] && second == holderId_[1]) ||
+               (first == holderId_[1] && second == holderId_[0]);
     };
     if (isTeam(0, 2) || isTeam(1, 3))
         return true;

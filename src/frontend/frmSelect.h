@@ -6,6 +6,7 @@
 #include "ui/SortedLists.h"
 
 #include <array>
+#include <cstdint>
 
 class QLabel;
 class QPushButton;
@@ -45,6 +46,8 @@ public:
 
     // The wrestler shown in a slot (the list's current entry), empty when none.
     QString wrestlerName(int slot) const;
+    // The ID of that wrestler's row, 0 when none.
+    std::int16_t wrestlerId(int slot) const;
     QString announcerName(int index) const;
     bool isTagTeam() const { return tag_; }
 
@@ -90,6 +93,8 @@ private:
 
     Session& session_;
     bool tag_ = false;
+    // The IDs of the chosen title's holders (0 for none), for the champions' question.
+    std::array<std::int16_t, 2> holderId_{};
 };
 
 // Builds the set-up screen for the session's kind of match and runs its

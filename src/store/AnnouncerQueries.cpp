@@ -5,8 +5,12 @@ namespace slamvale::store {
 
 namespace {
 
-AnnouncerRow readAnnouncer(const Statement& s, int at) {
-    return AnnouncerRow{s.int16(at), s.text(at + 1), s.text(at + 2)};
+std::optional<AnnouncerRow> readAnnouncer(const Statement& s, int at) {
+    const auto id = s.key(at);
+    if (!id) {
+        return std::nullopt;
+    }
+    return AnnouncerRow{*id, s.text(at + 1), s.text(at + 2)};
 }
 
 void bindAnnouncer(Statement& s, const AnnouncerRow& row) {

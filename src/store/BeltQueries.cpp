@@ -7,9 +7,14 @@ namespace {
 
 constexpr int kBeltColumns = 6;
 
-BeltRow readBelt(const Statement& s, int at) {
-    return BeltRow{s.int16(at),     s.text(at + 1),  s.int16(at + 2),
-                   s.int16(at + 3), s.int16(at + 4), s.text(at + 5)};
+std::optional<BeltRow> readBelt(const Statement& s, int at) {
+    const auto id = s.key(at);
+    if (!id) {
+        return std::nullopt;
+    }
+    return BeltRow{
+        *id,           s.text(at + 1), s.int16(at + 2), s.reference(at + 3), s.reference(at + 4),
+        s.text(at + 5)};
 }
 
 void bindBelt(Statement& s, const BeltRow& row) {
@@ -20,9 +25,15 @@ void bindBelt(Statement& s, const BeltRow& row) {
         .bind(5, row.Picture);
 }
 
-BeltHolderRow readBeltHolder(const Statement& s, int at) {
-    return BeltHolderRow{readBelt(s, at), s.optionalInt16(at + kBeltColumns),
-                         s.optionalText(at + kBeltColumns + 1)};
+// A holder whose own ID the game cannot hold reads as no holder.
+std::optional<BeltHolderRow> readBeltHolder(const Statement& s, int at) {
+    auto belt = readBelt(s, at);
+    if (!belt) {
+        return std::nullopt;
+    }
+    const auto holderId = s.key(at + kBeltColumns);
+    return BeltHolderRow{std::move(*belt), holderId,
+                         holderId ? s.optionalText(at + kBeltColumns + 1) : std::nullopt};
 }
 
 // A belt joined with every wrestler whose ID is one of its holders; a belt
@@ -69,6 +80,12 @@ std::vector<BeltRow> listBeltsOfType(Database& db, std::int16_t type) {
 std::vector<BeltHolderRow> beltWithHolders(Database& db, std::string_view beltName) {
     Statement statement(db, beltsWithHoldersSql("Belts.BeltName = ?"));
     statement.bind(1, beltName);
+    return detail::readAll<BeltHolderRow>(statement, readBeltHolder);
+}
+
+std::vector<BeltHolderRow> beltWithHoldersById(Database& db, std::int16_t beltId) {
+    Statement statement(db, beltsWithHoldersSql("Belts.ID = ?"));
+    statement.bind(1, beltId);
     return detail::readAll<BeltHolderRow>(statement, readBeltHolder);
 }
 

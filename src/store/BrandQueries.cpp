@@ -5,8 +5,12 @@ namespace slamvale::store {
 
 namespace {
 
-BrandRow readBrand(const Statement& s, int at) {
-    return BrandRow{s.int16(at), s.text(at + 1)};
+std::optional<BrandRow> readBrand(const Statement& s, int at) {
+    const auto id = s.key(at);
+    if (!id) {
+        return std::nullopt;
+    }
+    return BrandRow{*id, s.text(at + 1)};
 }
 
 } // namespace
@@ -34,8 +38,9 @@ std::vector<BrandRow> listBrands(Database& db) {
 }
 
 std::int16_t lowestBrandId(Database& db) {
-    Statement statement(db, "SELECT ID FROM Brands ORDER BY ID LIMIT 1");
-    return statement.step() ? statement.int16(0) : std::int16_t{0};
+    Statement statement(db, "SELECT ID FROM Brands WHERE ID " + std::string(detail::kUsableId) +
+                                " ORDER BY ID LIMIT 1");
+    return statement.step() ? statement.key(0).value_or(0) : std::int16_t{0};
 }
 
 std::int16_t insertBrand(Database& db, const BrandRow& row) {

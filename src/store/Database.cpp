@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -22,6 +23,11 @@ std::string quoted(const std::filesystem::path& file) {
 }
 
 StoreErrorKind kindOf(int rc) {
+    // A read-only connection may not roll back the journal an interrupted
+    // write left behind; that is no matter of permissions.
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+        return StoreErrorKind::Unfinished;
+    }
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
         return StoreErrorKind::NotADatabase;
@@ -63,6 +69,12 @@ std::string openMessage(StoreErrorKind kind, const std::filesystem::path& file,
         return "The database file " + name +
                " cannot be written to. Please check that you are allowed to change it (file "
                "permissions or a read-only disk).";
+    case StoreErrorKind::Unfinished:
+        return "The database file " + name +
+               " holds a change that was cut off before it was finished (its journal, " +
+               quoted(std::filesystem::path(file.string() + "-journal")) +
+               ", lies beside it). Nothing is lost: Slamvale puts the file right the next time "
+               "it opens it. Please start the game once, then try again.";
     case StoreErrorKind::Unreadable:
         if (mode == OpenMode::ReadOnly) {
             return "The database file " + name +
@@ -121,6 +133,16 @@ std::string readSingleText(sqlite3* db, const char* sql, const std::filesystem::
     return value;
 }
 
+// An encrypted page that fails its check only shows when it is read; read
+// them all before the game relies on them rather than in the middle of a match.
+void checkAllPages(sqlite3* db, const std::filesystem::path& file, OpenMode mode) {
+    const std::string integrity = readSingleText(db, "PRAGMA quick_check", file, mode);
+    if (integrity != "ok") {
+        throw StoreError(StoreErrorKind::Damaged,
+                         openMessage(StoreErrorKind::Damaged, file, integrity));
+    }
+}
+
 void checkAccess(const std::filesystem::path& file, OpenMode mode) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -145,7 +167,7 @@ void checkAccess(const std::filesystem::path& file, OpenMode mode) {
 } // namespace
 
 Database Database::open(const std::filesystem::path& file, const std::string& password,
-                        OpenMode mode) {
+                        OpenMode mode, PageCheck check) {
     checkAccess(file, mode);
 
     HandleGuard guard;
@@ -163,12 +185,11 @@ Database Database::open(const std::filesystem::path& file, const std::string& pa
 
     // The first read is where a wrong key shows itself.
     readSingleText(guard.db, "SELECT count(*) FROM sqlite_master", file, mode);
-    // An encrypted page that fails its check only shows when it is read; read
-    // them all now rather than in the middle of a match.
-    const std::string integrity = readSingleText(guard.db, "PRAGMA quick_check", file, mode);
-    if (integrity != "ok") {
-        throw StoreError(StoreErrorKind::Damaged,
-                         openMessage(StoreErrorKind::Damaged, file, integrity));
+    if (check == PageCheck::Full) {
+        checkAllPages(guard.db, file, mode);
+    } else {
+        // Nothing may be written before the pages are known to be sound.
+        readSingleText(guard.db, "PRAGMA query_only = 1", file, mode);
     }
     // SQLite falls back to reading when it may not write; the game needs to write.
     if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(guard.db, "main") == 1) {
@@ -176,8 +197,21 @@ Database Database::open(const std::filesystem::path& file, const std::string& pa
     }
 
     Database db(guard.release(), file);
+    db.mode_ = mode;
+    db.pagesChecked_ = check == PageCheck::Full;
     verifySchema(db);
     return db;
+}
+
+void Database::checkPages() {
+    if (pagesChecked_) {
+        return;
+    }
+    checkAllPages(db_, file_, mode_);
+    if (mode_ == OpenMode::ReadWrite) {
+        execute("PRAGMA query_only = 0");
+    }
+    pagesChecked_ = true;
 }
 
 Database Database::create(const std::filesystem::path& file, const std::string& password) {
@@ -201,13 +235,16 @@ Database Database::create(const std::filesystem::path& file, const std::string& 
 }
 
 Database::Database(Database&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
+    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)),
+      pagesChecked_(other.pagesChecked_), mode_(other.mode_) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
+        pagesChecked_ = other.pagesChecked_;
+        mode_ = other.mode_;
     }
     return *this;
 }
@@ -302,6 +339,12 @@ void Statement::run() {
     }
 }
 
+Statement& Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return *this;
+}
+
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
@@ -311,25 +354,37 @@ std::int64_t Statement::integer(int column) const {
 }
 
 namespace {
-template <typename T>
-T narrowed(std::int64_t value, sqlite3_stmt* stmt, int column, const Database& db) {
-    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) {
-        const char* name = sqlite3_column_name(stmt, column);
-        throw StoreError(StoreErrorKind::InvalidValue,
-                         "The database file " + quoted(db.file()) + " holds a number (" +
-                             std::to_string(value) + ") out of range in the column " +
-                             (name != nullptr ? name : "?") + ".");
-    }
-    return static_cast<T>(value);
+template <typename T> T saturated(std::int64_t value) {
+    return static_cast<T>(std::clamp<std::int64_t>(value, std::numeric_limits<T>::min(),
+                                                   std::numeric_limits<T>::max()));
 }
 } // namespace
 
 std::int16_t Statement::int16(int column) const {
-    return narrowed<std::int16_t>(integer(column), stmt_, column, *db_);
+    return saturated<std::int16_t>(integer(column));
 }
 
 std::int32_t Statement::int32(int column) const {
-    return narrowed<std::int32_t>(integer(column), stmt_, column, *db_);
+    return saturated<std::int32_t>(integer(column));
+}
+
+std::optional<std::int16_t> Statement::key(int column) const {
+    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) {
+        return std::nullopt;
+    }
+    const std::int64_t value = integer(column);
+    if (value < 1 || value > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+std::int16_t Statement::reference(int column) const {
+    const std::int64_t value = integer(column);
+    if (value < 0 || value > std::numeric_limits<std::int16_t>::max()) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(value);
 }
 
 std::string Statement::text(int column) const {
@@ -346,13 +401,6 @@ std::optional<std::string> Statement::optionalText(int column) const {
         return std::nullopt;
     }
     return text(column);
-}
-
-std::optional<std::int16_t> Statement::optionalInt16(int column) const {
-    if (isNull(column)) {
-        return std::nullopt;
-    }
-    return int16(column);
 }
 
 Transaction::Transaction(Database& db) : db_(db) {

@@ -17,6 +17,12 @@ namespace slamvale::store {
 // it; such a file opens even where it may not be written.
 enum class OpenMode { ReadWrite, ReadOnly };
 
+// When every page of the file is read and checked. Full checks while opening.
+// Deferred opens faster (the check's cost grows with the roster) and keeps the
+// connection from writing anything until checkPages() has passed, so a
+// damaged file is never written to whichever comes first.
+enum class PageCheck { Full, Deferred };
+
 // The one connection to the roster file. Opening is strict: a file that does
 // not open cleanly is reported and left exactly as it was.
 class Database {
@@ -26,7 +32,14 @@ public:
     // file that cannot be written; through a ReadOnly connection every write
     // fails with StoreErrorKind::ReadOnly and the file is never touched.
     static Database open(const std::filesystem::path& file, const std::string& password,
-                         OpenMode mode = OpenMode::ReadWrite);
+                         OpenMode mode = OpenMode::ReadWrite, PageCheck check = PageCheck::Full);
+
+    // The page check a Deferred opening left for later. Throws StoreError
+    // (Damaged, naming the file) when a page is damaged, and the connection
+    // then stays unable to write; otherwise writing is allowed again (for a
+    // ReadWrite connection). Does nothing once passed.
+    void checkPages();
+    bool pagesChecked() const { return pagesChecked_; }
 
     // Makes a new, empty file keyed with the password. Refuses when anything
     // already lies at that path. The caller lays down the schema.
@@ -53,6 +66,8 @@ private:
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    bool pagesChecked_ = true;
+    OpenMode mode_ = OpenMode::ReadWrite;
 };
 
 // One prepared statement. Values are always bound, never spliced into the SQL.
@@ -74,14 +89,24 @@ public:
     bool step();
     // For statements that return no rows.
     void run();
+    // Makes the statement ready to run again with new values.
+    Statement& reset();
 
     bool isNull(int column) const;
     std::int64_t integer(int column) const;
+    // Numbers a hand-edited file may hold out of range (100000 where 16 bits
+    // fit, a fraction, text) read as the nearest value of the type: one odd
+    // value never keeps a row, or the rows after it, from being listed.
     std::int16_t int16(int column) const;
     std::int32_t int32(int column) const;
+    // A row's own ID: nothing when it is not one the game can hold (outside
+    // 1..32767), and such a row is left out where rows are listed.
+    std::optional<std::int16_t> key(int column) const;
+    // An ID that points at another row (a holder, a brand): 0, "none", when it
+    // is not one the game can hold; the row it names could not be read anyway.
+    std::int16_t reference(int column) const;
     std::string text(int column) const;
     std::optional<std::string> optionalText(int column) const;
-    std::optional<std::int16_t> optionalInt16(int column) const;
 
 private:
     [[noreturn]] void fail(int rc) const;

@@ -5,9 +5,13 @@ namespace slamvale::store {
 
 namespace {
 
-MoveRow readMove(const Statement& s, int at) {
-    return MoveRow{s.int16(at),     s.text(at + 1),  s.int16(at + 2),
-                   s.int16(at + 3), s.int16(at + 4), s.int16(at + 5)};
+std::optional<MoveRow> readMove(const Statement& s, int at) {
+    const auto id = s.key(at);
+    if (!id) {
+        return std::nullopt;
+    }
+    return MoveRow{
+        *id, s.text(at + 1), s.int16(at + 2), s.int16(at + 3), s.int16(at + 4), s.int16(at + 5)};
 }
 
 void bindMove(Statement& s, const MoveRow& row) {

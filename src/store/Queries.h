@@ -9,12 +9,18 @@
 // write every column but the ID of the row with the row's ID and return false
 // when no such row exists; deletes return false when there was nothing to
 // delete. Failures throw StoreError.
+//
+// Reading never fails on a value a hand-edited file holds out of range: a
+// number reads as the nearest one its field can hold, a reference to another
+// row that no ID can match reads as 0 (none), and a row whose own ID is not
+// one the game can hold (1..32767) is left out; unusableRows() names those.
 
 #include "store/Database.h"
 #include "store/Rows.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,6 +50,7 @@ std::vector<RecordRow> listRecords(Database& db);
 std::int16_t insertWrestler(Database& db, const WrestlerRow& row);
 bool updateWrestler(Database& db, const WrestlerRow& row);
 bool deleteWrestler(Database& db, std::int16_t id);
+// Add 1 to Wins or Losses, stopping at kMaxRecordCount.
 void addWin(Database& db, std::int16_t wrestlerId);
 void addLoss(Database& db, std::int16_t wrestlerId);
 
@@ -75,6 +82,8 @@ std::vector<BeltRow> listBelts(Database& db);
 std::vector<BeltRow> listBeltsOfType(Database& db, std::int16_t type);
 // The named belt with its holders: the holder in Holder1 first.
 std::vector<BeltHolderRow> beltWithHolders(Database& db, std::string_view beltName);
+// The same for the belt with that ID.
+std::vector<BeltHolderRow> beltWithHoldersById(Database& db, std::int16_t beltId);
 // Every belt of the type with its holders, belts in name order.
 std::vector<BeltHolderRow> listBeltsWithHoldersOfType(Database& db, std::int16_t type);
 std::int16_t insertBelt(Database& db, const BeltRow& row);
@@ -90,6 +99,12 @@ std::vector<AnnouncerRow> listAnnouncers(Database& db);
 std::int16_t insertAnnouncer(Database& db, const AnnouncerRow& row);
 bool updateAnnouncer(Database& db, const AnnouncerRow& row);
 bool deleteAnnouncer(Database& db, std::int16_t id);
+
+// ---- Every table
+// One line per table that holds rows with an ID the game cannot hold (they
+// are left out of every list), naming the table and the first such ID; empty
+// when there are none. For telling the player once.
+std::vector<std::string> unusableRows(Database& db);
 
 // ---- TitleHistory (Date must be a calendar date as "YYYY-MM-DD")
 std::optional<TitleHistoryRow> findTitleHistory(Database& db, std::int16_t id);

@@ -1,5 +1,7 @@
 #include "store/QuerySupport.h"
 
+#include "store/Queries.h"
+
 #include <limits>
 
 namespace slamvale::store::detail {
@@ -57,3 +59,29 @@ int countNamed(Database& db, std::string_view table, std::string_view column,
 }
 
 } // namespace slamvale::store::detail
+
+namespace slamvale::store {
+
+std::vector<std::string> unusableRows(Database& db) {
+    std::vector<std::string> lines;
+    for (const TableDef& table : schemaTables()) {
+        // The lowest and highest keys come straight from the key's order, at
+        // no cost that grows with the table.
+        Statement statement(db, "SELECT min(ID), max(ID) FROM " + std::string(table.name));
+        if (!statement.step() || statement.isNull(0)) {
+            continue;
+        }
+        const std::int64_t lowest = statement.integer(0);
+        const std::int64_t highest = statement.integer(1);
+        const std::int64_t bad = lowest < 1 ? lowest : highest;
+        if (lowest < 1 || highest > std::numeric_limits<std::int16_t>::max()) {
+            lines.push_back("The table " + std::string(table.name) + " holds a row with the ID " +
+                            std::to_string(bad) +
+                            ", which the game cannot use (IDs run from 1 to 32767); that row is "
+                            "left out of every list.");
+        }
+    }
+    return lines;
+}
+
+} // namespace slamvale::store

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace slamvale::store::detail {
@@ -17,22 +18,32 @@ namespace slamvale::store::detail {
 // "SELECT <every column> FROM <table>" for a table of the schema.
 std::string selectAll(std::string_view table);
 
+// Readers return nothing for a row the game cannot hold (its ID out of
+// range); such a row is skipped and never hides the others.
 template <typename Row, typename Reader>
 std::optional<Row> readFirst(Statement& statement, Reader read) {
-    if (!statement.step()) {
-        return std::nullopt;
+    while (statement.step()) {
+        if (std::optional<Row> row = read(statement, 0)) {
+            return row;
+        }
     }
-    return read(statement, 0);
+    return std::nullopt;
 }
 
 template <typename Row, typename Reader>
 std::vector<Row> readAll(Statement& statement, Reader read) {
     std::vector<Row> rows;
     while (statement.step()) {
-        rows.push_back(read(statement, 0));
+        if (std::optional<Row> row = read(statement, 0)) {
+            rows.push_back(std::move(*row));
+        }
     }
     return rows;
 }
+
+// The condition that keeps the rows with an ID the game can hold, for queries
+// that pick one row by its place (the lowest ID) rather than list them.
+inline constexpr std::string_view kUsableId = "BETWEEN 1 AND 32767";
 
 // Runs an INSERT whose statement `bindValues` fills, and returns the new ID.
 // IDs are held in 16 bits everywhere in the game, so a table whose numbering

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,9 @@ inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;
 
 inline constexpr int kMovesPerWrestler = 5;
+
+// The most wins or losses a wrestler's record holds; a match adds nothing beyond it.
+inline constexpr std::int32_t kMaxRecordCount = std::numeric_limits<std::int32_t>::max();
 
 // One row of each table, fields named as the columns. An ID of 0 means
 // "not stored yet" (or "none" in a reference column).

@@ -13,11 +13,12 @@ bool databaseExists(const std::filesystem::path& programDir) {
     return std::filesystem::exists(databaseFile(programDir), ec);
 }
 
-Database openStore(const std::filesystem::path& programDir, const std::string& password) {
+Database openStore(const std::filesystem::path& programDir, const std::string& password,
+                   PageCheck check) {
     if (!databaseExists(programDir)) {
         throw StoreError(StoreErrorKind::MissingFile, std::string(kMissingDatabaseMessage));
     }
-    return Database::open(databaseFile(programDir), password);
+    return Database::open(databaseFile(programDir), password, OpenMode::ReadWrite, check);
 }
 
 DirCheckResult checkDirs(const std::filesystem::path& programDir) {

@@ -37,7 +37,8 @@ bool databaseExists(const std::filesystem::path& programDir);
 // (MissingFile) with kMissingDatabaseMessage; every other failure throws with
 // a message that names the file and its likely cause. A file that does not
 // open is never created, repaired or written.
-Database openStore(const std::filesystem::path& programDir, const std::string& password);
+Database openStore(const std::filesystem::path& programDir, const std::string& password,
+                   PageCheck check = PageCheck::Full);
 
 struct DirCheckResult {
     std::vector<std::string> created;    // made by this check

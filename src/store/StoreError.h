@@ -11,6 +11,7 @@ enum class StoreErrorKind {
     MissingFile,   // no data.mdb where it should be
     Unreadable,    // the file exists but cannot be opened (permissions, a folder, ...)
     ReadOnly,      // it opens, but cannot be written to
+    Unfinished,    // a write was cut off; the game puts it right when it next opens the file
     NotADatabase,  // wrong password, or not a database at all
     Damaged,       // it is a database but its pages are corrupt
     WrongSchema,   // a database without the game's tables and columns
@@ -19,6 +20,7 @@ enum class StoreErrorKind {
     CreateFailed,  // a new database could not be written
     InvalidValue,  // a value the tables cannot hold (a bad date, an ID out of range)
     QueryFailed,   // anything else the engine reported while running a query
+    BadSettings,   // slamvale.ini is there but does not say what the game needs
 };
 
 class StoreError : public std::runtime_error {

@@ -6,8 +6,12 @@ namespace slamvale::store {
 
 namespace {
 
-TitleHistoryRow readHistory(const Statement& s, int at) {
-    return TitleHistoryRow{s.int16(at), s.int16(at + 1), s.text(at + 2), s.text(at + 3)};
+std::optional<TitleHistoryRow> readHistory(const Statement& s, int at) {
+    const auto id = s.key(at);
+    if (!id) {
+        return std::nullopt;
+    }
+    return TitleHistoryRow{*id, s.reference(at + 1), s.text(at + 2), s.text(at + 3)};
 }
 
 // Dates sort as text, so only the one form may go in.
@@ -44,14 +48,43 @@ std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view bel
                         "ON TitleHistory.BeltID = Belts.ID WHERE Belts.BeltName = ? "
                         "ORDER BY Belts.ID, TitleHistory.Date DESC, TitleHistory.ID DESC");
     statement.bind(1, beltName);
-    return detail::readAll<BeltHistoryRow>(statement, [](const Statement& s, int at) {
-        return BeltHistoryRow{s.int16(at),
-                              s.text(at + 1),
-                              s.text(at + 2),
-                              s.optionalInt16(at + 3),
-                              s.optionalText(at + 4),
-                              s.optionalText(at + 5)};
-    });
+    // A history row whose ID the game cannot hold is left out; the belt's
+    // other rows (or its one empty row) still come.
+    bool anyHistory = false;
+    auto rows = detail::readAll<BeltHistoryRow>(
+        statement, [&anyHistory](const Statement& s, int at) -> std::optional<BeltHistoryRow> {
+            const auto beltId = s.key(at);
+            if (!beltId) {
+                return std::nullopt;
+            }
+            const auto historyId = s.key(at + 3);
+            if (!s.isNull(at + 3)) {
+                anyHistory = true;
+            }
+            if (!historyId && !s.isNull(at + 3)) {
+                return std::nullopt;
+            }
+            return BeltHistoryRow{*beltId,
+                                  s.text(at + 1),
+                                  s.text(at + 2),
+                                  historyId,
+                                  historyId ? s.optionalText(at + 4) : std::nullopt,
+                                  historyId ? s.optionalText(at + 5) : std::nullopt};
+        });
+    if (rows.empty() && anyHistory) {
+        // Every history row was unusable: the belt still shows, without history.
+        Statement belt(db, "SELECT ID, BeltName, Picture FROM Belts WHERE BeltName = ? "
+                           "ORDER BY BeltName, ID");
+        belt.bind(1, beltName);
+        while (belt.step()) {
+            if (const auto id = belt.key(0)) {
+                rows.push_back(BeltHistoryRow{*id, belt.text(1), belt.text(2), std::nullopt,
+                                              std::nullopt, std::nullopt});
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 std::int16_t insertTitleHistory(Database& db, const TitleHistoryRow& row) {

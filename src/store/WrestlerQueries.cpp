@@ -15,9 +15,13 @@ constexpr int kMovePinAt = 24;
 constexpr int kMoveSubAt = 29;
 constexpr int kFinisherAt = 34;
 
-WrestlerRow readWrestler(const Statement& s, int at) {
+std::optional<WrestlerRow> readWrestler(const Statement& s, int at) {
+    const auto id = s.key(at);
+    if (!id) {
+        return std::nullopt;
+    }
     WrestlerRow row;
-    row.ID = s.int16(at);
+    row.ID = *id;
     row.WrestlerName = s.text(at + 1);
     row.HP = s.int16(at + 2);
     row.Wins = s.int32(at + 3);
@@ -25,7 +29,7 @@ WrestlerRow readWrestler(const Statement& s, int at) {
     row.Style = s.int16(at + 5);
     row.Picture = s.text(at + 6);
     row.Music = s.text(at + 7);
-    row.Brand = s.int16(at + 8);
+    row.Brand = s.reference(at + 8);
     for (int i = 0; i < kMovesPerWrestler; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         row.MoveName[slot] = s.text(at + kMoveNameAt + i);
@@ -76,9 +80,12 @@ std::vector<WrestlerRow> wrestlersWhere(Database& db, const std::string& sql,
     return detail::readAll<WrestlerRow>(statement, readWrestler);
 }
 
+// Counters stop at the largest value the game reads and shows rather than
+// run past it: a value beyond it could no longer be read back as it is.
 void addToColumn(Database& db, const char* sql, std::int16_t wrestlerId) {
     Statement statement(db, sql);
-    statement.bind(1, wrestlerId);
+    statement.bind(1, kMaxRecordCount);
+    statement.bind(2, wrestlerId);
     statement.run();
 }
 
@@ -104,9 +111,15 @@ std::optional<WrestlerWithBrandRow> findWrestlerWithBrandByName(Database& db,
                                 "Brands.ID = Wrestlers.Brand WHERE Wrestlers.WrestlerName = ? "
                                 "ORDER BY Wrestlers.WrestlerName, Wrestlers.ID");
     statement.bind(1, name);
-    return detail::readFirst<WrestlerWithBrandRow>(statement, [](const Statement& s, int at) {
-        return WrestlerWithBrandRow{readWrestler(s, at), s.optionalText(at + kWrestlerColumns)};
-    });
+    return detail::readFirst<WrestlerWithBrandRow>(
+        statement, [](const Statement& s, int at) -> std::optional<WrestlerWithBrandRow> {
+            auto wrestler = readWrestler(s, at);
+            if (!wrestler) {
+                return std::nullopt;
+            }
+            return WrestlerWithBrandRow{std::move(*wrestler),
+                                        s.optionalText(at + kWrestlerColumns)};
+        });
 }
 
 int countWrestlersNamed(Database& db, std::string_view name) {
@@ -139,10 +152,9 @@ std::pair<std::int16_t, std::int16_t> holderIdsByNames(Database& db, std::string
                             "WrestlerName = ? ORDER BY WrestlerName, ID");
     statement.bind(1, name1).bind(2, name2);
     std::pair<std::int16_t, std::int16_t> ids{0, 0};
-    if (statement.step()) {
-        ids.first = statement.int16(0);
-        if (statement.step()) {
-            ids.second = statement.int16(0);
+    while (statement.step() && ids.second == 0) {
+        if (const auto id = statement.key(0)) {
+            (ids.first == 0 ? ids.first : ids.second) = *id;
         }
     }
     return ids;
@@ -151,9 +163,14 @@ std::pair<std::int16_t, std::int16_t> holderIdsByNames(Database& db, std::string
 std::vector<RecordRow> listRecords(Database& db) {
     Statement statement(
         db, "SELECT ID, WrestlerName, Wins, Losses FROM Wrestlers ORDER BY Wins DESC, ID");
-    return detail::readAll<RecordRow>(statement, [](const Statement& s, int at) {
-        return RecordRow{s.int16(at), s.text(at + 1), s.int32(at + 2), s.int32(at + 3)};
-    });
+    return detail::readAll<RecordRow>(
+        statement, [](const Statement& s, int at) -> std::optional<RecordRow> {
+            const auto id = s.key(at);
+            if (!id) {
+                return std::nullopt;
+            }
+            return RecordRow{*id, s.text(at + 1), s.int32(at + 2), s.int32(at + 3)};
+        });
 }
 
 std::int16_t insertWrestler(Database& db, const WrestlerRow& row) {
@@ -170,11 +187,11 @@ bool deleteWrestler(Database& db, std::int16_t id) {
 }
 
 void addWin(Database& db, std::int16_t wrestlerId) {
-    addToColumn(db, "UPDATE Wrestlers SET Wins = Wins + 1 WHERE ID = ?", wrestlerId);
+    addToColumn(db, "UPDATE Wrestlers SET Wins = min(Wins + 1, ?1) WHERE ID = ?2", wrestlerId);
 }
 
 void addLoss(Database& db, std::int16_t wrestlerId) {
-    addToColumn(db, "UPDATE Wrestlers SET Losses = Losses + 1 WHERE ID = ?", wrestlerId);
+    addToColumn(db, "UPDATE Wrestlers SET Losses = min(Losses + 1, ?1) WHERE ID = ?2", wrestlerId);
 }
 
 } // namespace slamvale::store

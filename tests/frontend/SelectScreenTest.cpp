@@ -632,6 +632,57 @@ TEST_F(SelectScreenTest, NamesAreComparedWithTheirExactCase) {
     EXPECT_EQ(matchLoads_, 1);
 }
 
+// Once picked, an entry is its row: names equal but for case, an empty name
+// and one that is not valid text each play as their own wrestler, and only
+// the same row twice is "the same wrestler".
+TEST_F(SelectScreenTest, PicksAreRowsNotNames) {
+    const std::int16_t lower = addWrestler("ada quill", 0, "");
+    session_.setup.TagMatch = 0;
+    rng_.roll(4, kRosterSize + 1);
+    rng_.roll(5, kRosterSize + 1);
+    screen_ = static_cast<frmSelect*>(openSelectScreen(session_, rng_));
+    frmSelect& s = *screen_;
+
+    pick(0, "Ada Quill");
+    pick(1, "ada quill");
+    EXPECT_EQ(session_.setup.MatchWrestlerId[0], id_["Ada Quill"]);
+    EXPECT_EQ(session_.setup.MatchWrestlerId[1], lower);
+    QTest::mouseClick(s.cmdStart, Qt::LeftButton);
+    EXPECT_TRUE(dialogs_.asked().empty()) << "two rows are two wrestlers";
+    EXPECT_EQ(loadedSetup_.MatchWrestlerId[0], id_["Ada Quill"]);
+    EXPECT_EQ(loadedSetup_.MatchWrestlerId[1], lower);
+}
+
+TEST_F(SelectScreenTest, AnEmptyOrInvalidNameIsPlayedAsItsOwnRow) {
+    const std::int16_t empty = addWrestler("", 0, "");
+    const std::int16_t invalid = addWrestler("Bad \xff\xfe Name", 0, "");
+    session_.setup.TagMatch = 0;
+    rng_.roll(4, kRosterSize + 2);
+    rng_.roll(5, kRosterSize + 2);
+    screen_ = static_cast<frmSelect*>(openSelectScreen(session_, rng_));
+
+    pick(0, QString());
+    EXPECT_EQ(session_.setup.MatchWrestlerId[0], empty);
+    pick(1, QString::fromUtf8("Bad \xff\xfe Name"));
+    EXPECT_EQ(session_.setup.MatchWrestlerId[1], invalid);
+    pick(1, QString());
+    QTest::mouseClick(screen_->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.asked().size(), 1u);
+    EXPECT_EQ(matchLoads_, 0) << "the same row in both slots is refused";
+}
+
+TEST_F(SelectScreenTest, ATitleIsItsRowWhateverTheCaseOfItsName) {
+    const std::int16_t ghost = addBelt("Ghost", store::kSinglesBelt, id_["Cole Vance"], 0, "");
+    const std::int16_t lowerGhost = addBelt("ghost", store::kSinglesBelt, 0, 0, "");
+    open(false, {0, 1});
+    pickBelt("ghost");
+    EXPECT_EQ(session_.setup.MatchBeltId, lowerGhost);
+    EXPECT_EQ(holders(), (QStringList{"None", "None"}));
+    pickBelt("Ghost");
+    EXPECT_EQ(session_.setup.MatchBeltId, ghost);
+    EXPECT_EQ(holders(), (QStringList{"Cole Vance", "None"}));
+}
+
 TEST_F(SelectScreenTest, AnAnnouncerOnTheRosterMayCallAMatchHeIsNotIn) {
     frmSelect& s = open(false, {0, 1}); // Eli Marsh calls play-by-play
     QTest::mouseClick(s.cmdStart, Qt::LeftButton);

@@ -128,6 +128,26 @@ TEST_F(MatchStoreTest, SinglesNonTitleMatchChangesTwoRecordsOnly) {
     EXPECT_TRUE(store::titleHistoryOfBelt(db(), singlesBelt).empty());
 }
 
+// A record at the top of its range stays there, and the roster stays
+// readable for the set-up screen's lists.
+TEST_F(MatchStoreTest, RecordsAtTheirLargestValueStayThere) {
+    constexpr std::int32_t top = store::kMaxRecordCount;
+    {
+        store::Statement set(db(), "UPDATE Wrestlers SET Wins = ?, Losses = ? WHERE ID = ?");
+        set.bind(1, top).bind(2, top).bind(3, ids[0]);
+        set.run();
+    }
+    recordMatch(db(), singlesResult(0, 1, 0), "2026-12-16");
+    recordMatch(db(), singlesResult(1, 0, 0), "2026-12-16");
+    reopen();
+    EXPECT_EQ(record(ids[0]), std::make_pair(top, top));
+    EXPECT_EQ(store::listWrestlers(db()).size(), 4u);
+    store::Statement raw(db(), "SELECT max(Wins), max(Losses) FROM Wrestlers");
+    ASSERT_TRUE(raw.step());
+    EXPECT_EQ(raw.integer(0), top);
+    EXPECT_EQ(raw.integer(1), top);
+}
+
 TEST_F(MatchStoreTest, ChallengerWinsTheSinglesTitle) {
     store::BeltRow belt = *store::findBelt(db(), singlesBelt);
     belt.Holder2 = 77; // a stray second holder stays as it is

@@ -1,5 +1,12 @@
 #include "../store/FilePermissions.h"
+#include "HotJournal.h"
 #include "SimFixture.h"
+#include "store/AtomicFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "match/engine/Rng.h"
 #include "sim/MatchRunner.h"
@@ -151,6 +158,31 @@ const BadInput kBadInputs[] = {
          return singles("Ada Voss,Tomas Quill");
      },
      "You cannot have a wrestler do commentary"},
+    {"belt of an unknown type",
+     [](const fs::path& folder) {
+         auto db = store::Database::open(folder / "data.mdb", kPassword);
+         store::insertBelt(db, store::BeltRow{0, "Mystery Cup", 7, 0, 0, ""});
+         return singles("Tomas Quill,Kestrel Vane", {"--belt", "Mystery Cup"});
+     },
+     "'Mystery Cup' has the belt type 7, which is unknown"},
+    {"a change cut off by a killed program",
+     [](const fs::path& folder) {
+         leaveHotJournal(folder / "data.mdb", kPassword);
+         return singles("Tomas Quill,Kestrel Vane");
+     },
+     "cut off before it was finished"},
+    {"an empty password in slamvale.ini",
+     [](const fs::path& folder) {
+         writeBytes(folder / "slamvale.ini", "[Database]\nPassword=\n");
+         return singles("Tomas Quill,Kestrel Vane");
+     },
+     "empty database password"},
+    {"slamvale.ini is a pipe",
+     [](const fs::path& folder) {
+         ::mkfifo((folder / "slamvale.ini").c_str(), 0600);
+         return singles("Tomas Quill,Kestrel Vane");
+     },
+     "is not a file"},
     {"log in a folder that does not exist",
      [](const fs::path& folder) {
          return singles("Tomas Quill,Kestrel Vane",
@@ -415,6 +447,39 @@ TEST_F(SimTest, OtherDatabaseUsesThePasswordBesideIt) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(parseJson(r.out)["matches"].toInteger(), 10);
     EXPECT_EQ(r.out.find("league-secret"), std::string::npos);
+}
+
+// A full disk while the log is written: the run fails, no empty or partial
+// file is left, and an older log of that name stays as it was.
+TEST_F(SimTest, ALogThatCannotBeWrittenLeavesNothingBehind) {
+    const fs::path fresh = folder() / "fresh.txt";
+    const fs::path older = folder() / "older.txt";
+    writeBytes(older, "an older log");
+    const store::ScopedWriteFunction fullDisk([](int, const char*, std::size_t) {
+        errno = ENOSPC;
+        return ssize_t{-1};
+    });
+    for (const fs::path& log : {fresh, older}) {
+        const RunResult r = run(
+            {"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "3", "--log", log.string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("cannot write the match log"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(fileBytes(older), "an older log");
+}
+
+// The password is the rest of its line in slamvale.ini, exactly as written.
+TEST_F(SimTest, APasswordWithIniSpecialCharactersIsUsedAsWritten) {
+    const std::string password = " secret;part2 \"q\" \\n # ";
+    const fs::path other = folder() / "other";
+    fs::create_directory(other);
+    makeRosterFile(other / "roster.mdb", password);
+    writeBytes(other / "slamvale.ini", "[Database]\r\nPassword=" + password + "\r\n");
+    const RunResult r = run({"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "2", "--db",
+                             (other / "roster.mdb").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST_F(SimTest, HelpNeedsNoDatabase) {

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <set>
 
 namespace slamvale::test {
@@ -124,6 +127,62 @@ TEST(NewDbTest, UsesThePasswordFromSlamvaleIni) {
     EXPECT_NO_THROW(store::Database::open(file, "house-rules"));
     EXPECT_THROW(store::Database::open(file, kDefaultPassword), StoreError);
     EXPECT_EQ(result.stdErr.find("house-rules"), std::string::npos);
+}
+
+// slamvale.ini's password is the rest of its line, as the game reads it: what
+// an INI reader would take for a comment, quotes, an escape or padding stays.
+TEST(NewDbTest, KeysTheFileWithThePasswordExactlyAsWritten) {
+    for (const std::string password : {"secret;part2", " \"quoted\" ", "back\\slash#"}) {
+        TempFolder program;
+        writeBytes(program.path() / "slamvale.ini", "[Database]\nPassword=" + password + "\n");
+        const auto file = program.path() / "data.mdb";
+        const auto result = runNewDb(newDbExe(), {QString::fromStdString(file.string())});
+        ASSERT_EQ(result.exitCode, 0) << result.stdErr;
+        EXPECT_NO_THROW(store::Database::open(file, password)) << password;
+    }
+}
+
+TEST(NewDbTest, AnUnknownOptionGetsTheUsageAndMakesNothing) {
+    TempFolder program;
+    for (const char* option : {"--bogus", "-x"}) {
+        QProcess process;
+        process.setWorkingDirectory(QString::fromStdString(program.path().string()));
+        process.start(QString::fromStdString(newDbExe().string()), {QString::fromLatin1(option)});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << option;
+        EXPECT_TRUE(process.readAllStandardError().contains("usage: slamvale-newdb")) << option;
+        EXPECT_TRUE(std::filesystem::is_empty(program.path())) << option;
+    }
+    // After "--" a name that starts with "-" is a file name like any other.
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(program.path().string()));
+    process.start(QString::fromStdString(newDbExe().string()),
+                  {QStringLiteral("--"), QStringLiteral("-dash.mdb")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(entries(program.path()), std::vector<std::filesystem::path>{"-dash.mdb"});
+}
+
+// A run killed while building leaves its hidden file and journal; the next
+// run clears them, but never the files of a run that is still going.
+TEST(NewDbTest, TheNextRunRemovesTheFilesOfAKilledRun) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0); // from here on no such process runs
+
+    TempFolder program;
+    const std::string dead = ".slamvale-newdb-" + std::to_string(child) + "-Ab12Cd";
+    const std::string alive = ".slamvale-newdb-" + std::to_string(::getppid()) + "-Ef34Gh";
+    for (const std::string& name : {dead, dead + "-journal", alive, std::string("notes.txt")})
+        writeBytes(program.path() / name, "x");
+
+    const auto result =
+        runNewDb(newDbExe(), {QString::fromStdString((program.path() / "data.mdb").string())});
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr;
+    EXPECT_EQ(entries(program.path()),
+              (std::vector<std::filesystem::path>{alive, "data.mdb", "notes.txt"}));
 }
 
 TEST(NewDbTest, WithoutAPathItMakesDataMdbBesideItself) {

@@ -2,10 +2,13 @@
 
 #include "store/Schema.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace slamvale::newdb {
@@ -37,9 +40,14 @@ private:
     std::filesystem::path path_;
 };
 
-// A fresh name beside the target that nobody else is using.
+constexpr std::string_view kTempPrefix = ".slamvale-newdb-";
+
+// A fresh name beside the target that nobody else is using. It carries the
+// process ID, so that a later run can tell a file left by a killed run from
+// one that another run is still building.
 std::filesystem::path reserveTempName(const std::filesystem::path& folder) {
-    std::string pattern = (folder / ".slamvale-newdb-XXXXXX").string();
+    std::string pattern =
+        (folder / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         throw StoreError(StoreErrorKind::CreateFailed,
@@ -73,7 +81,38 @@ void moveIntoPlace(const std::filesystem::path& from, const std::filesystem::pat
     }
 }
 
+// The process that made a temporary file of ours, from its name; nothing for
+// a name that is not ours.
+std::optional<pid_t> ownerOf(const std::string& name) {
+    if (!name.starts_with(kTempPrefix))
+        return std::nullopt;
+    const std::string rest = name.substr(kTempPrefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
+        return std::nullopt;
+    try {
+        return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+void removeStaleTempFiles(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const auto owner = ownerOf(entry.path().filename().string());
+        if (!owner || *owner == ::getpid())
+            continue;
+        // Only a run that has ended leaves its files to us.
+        if (::kill(*owner, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
 
 void createNewDatabase(const std::filesystem::path& target, const std::string& password,
                        const Roster& roster) {
@@ -88,6 +127,7 @@ void createNewDatabase(const std::filesystem::path& target, const std::string& p
                          "The folder " + folder.string() + " does not exist.");
     }
 
+    removeStaleTempFiles(folder);
     TempFile temp(reserveTempName(folder));
     {
         auto db = store::Database::create(temp.path(), password);

@@ -15,4 +15,9 @@ namespace slamvale::newdb {
 void createNewDatabase(const std::filesystem::path& target, const std::string& password,
                        const Roster& roster);
 
+// Removes the hidden temporary files (and their journals) that runs killed
+// while building a database left in `folder`. Files of runs still going are
+// left alone. createNewDatabase does this first.
+void removeStaleTempFiles(const std::filesystem::path& folder);
+
 } // namespace slamvale::newdb

@@ -66,6 +66,11 @@ void loadBelt(store::Database& db, const std::string& name, MatchPlan& plan) {
         throw InputError("no championship named " + inQuotes(name) + " in the roster");
     const store::BeltRow& belt = rows.front().belt;
     const std::int16_t wanted = plan.setup.isTag() ? store::kTagTeamBelt : store::kSinglesBelt;
+    if (belt.Type != store::kSinglesBelt && belt.Type != store::kTagTeamBelt)
+        throw InputError(inQuotes(belt.BeltName) + " has the belt type " +
+                         std::to_string(belt.Type) +
+                         ", which is unknown (0 is a singles title, 1 a tag-team title); it "
+                         "cannot be at stake in a match");
     if (belt.Type != wanted)
         throw InputError(inQuotes(belt.BeltName) + " is a " +
                          (belt.Type == store::kTagTeamBelt ? "tag-team" : "singles") +

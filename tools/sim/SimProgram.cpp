@@ -5,10 +5,10 @@
 #include "sim/Bench.h"
 #include "sim/Json.h"
 #include "sim/RoundRobin.h"
+#include "store/AtomicFile.h"
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <ostream>
 
 namespace slamvale::sim {
@@ -27,11 +27,13 @@ std::chrono::year_month_day today() {
 void writeLog(const std::filesystem::path& file, const MatchState& state,
               const std::string& commentary) {
     const std::string text = matchLogText(state.Setup, commentary, today());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
-        throw InputError("cannot write the match log '" + file.string() + "'");
+    try {
+        // Whole or not at all: a failed write leaves no file and any older one as it was.
+        store::writeFileAtomically(file, text);
+    } catch (const store::FileWriteError& error) {
+        throw InputError("cannot write the match log '" + file.string() + "': " + error.reason() +
+                         "; nothing was written");
+    }
 }
 
 // Messages go out on one line whatever a name or path in them holds.

@@ -3,6 +3,7 @@
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "match/screens/frmMatch.h"
+#include "store/AtomicFile.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace slamvale {
@@ -133,15 +133,14 @@ void frmWinner::saveLog() {
     if (!chosen || chosen->isEmpty() || !match_)
         return;
     const std::string text = matchLogText(match_->state().Setup, match_->commentary(), today());
-    QSaveFile file(*chosen);
-    bool written = file.open(QIODevice::WriteOnly);
-    written = written && file.write(text.data(), qint64(text.size())) == qint64(text.size());
-    written = written && file.commit();
-    if (!written) {
+    try {
+        // Whole or not at all: a full disk leaves an older log of that name as it was.
+        store::writeFileAtomically(QFile::encodeName(*chosen).toStdString(), text);
+    } catch (const store::FileWriteError& error) {
         // The player asked for this log: say so rather than drop it silently.
         session_.dialogs().notice(this,
                                   QStringLiteral("The match log could not be saved to \"%1\": %2")
-                                      .arg(*chosen, file.errorString()));
+                                      .arg(*chosen, QString::fromStdString(error.reason())));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/frmEnter.h"
 #include "match/engine/MatchResult.h"
 #include "match/screens/frmWinner.h"
+#include "store/AtomicFile.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 
@@ -265,6 +266,37 @@ TEST_F(MatchScreenTest, ALogThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     ASSERT_EQ(dialogs_.notices().size(), 1);
     EXPECT_TRUE(dialogs_.notices()[0].startsWith("The match log could not be saved to \"" + path));
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_NE(test::visibleWindow<frmEnter>(), nullptr);
+}
+
+// A full disk while the log is written: reported, and an older log of that
+// name is left exactly as it was rather than emptied.
+TEST_F(MatchScreenTest, ALogOnAFullDiskIsReportedAndTheOlderLogKept) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    decide(match, 1);
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("logs")));
+    const QString path = folder_.path() + "/logs/rematch.txt";
+    {
+        QFile older(path);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("the first match's log");
+    }
+    const store::ScopedWriteFunction fullDisk([](int, const char*, std::size_t) {
+        errno = ENOSPC;
+        return ssize_t{-1};
+    });
+    dialogs_.answerNext(true);
+    dialogs_.saveAsNext(path);
+    QTest::mouseClick(match->winner()->cmdBack, Qt::LeftButton);
+    test::flushDeletes();
+    ASSERT_EQ(dialogs_.notices().size(), 1);
+    EXPECT_TRUE(dialogs_.notices()[0].startsWith("The match log could not be saved to \"" + path));
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("the first match's log"));
+    EXPECT_EQ(QDir(folder_.path() + "/logs").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"rematch.txt"});
     EXPECT_NE(test::visibleWindow<frmEnter>(), nullptr);
 }
 

@@ -1,0 +1,129 @@
+#include "app/Startup.h"
+
+#include "ProgramFolder.h"
+#include "QtPrinters.h"
+#include "frontend/Session.h"
+#include "frontend/frmEnter.h"
+#include "store/Queries.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace slamvale {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() : session_(folder_.path(), dialogs_) {
+        session_.endProgram = [this] { ++ends_; };
+    }
+    ~StartupTest() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+    }
+
+    // Some filler, so that the file has pages no start-up query reads.
+    void fill() {
+        auto db =
+            store::Database::open(folder_.dataFile(), std::string(store::kDefaultDatabasePassword));
+        store::Transaction work(db);
+        for (int i = 0; i < 300; ++i)
+            store::insertMove(db, store::MoveRow{0, "Filler " + std::to_string(i), 1, 1, 0, 0});
+        work.commit();
+    }
+    void spoilTheMiddle() {
+        const auto file = folder_.dataFile();
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        bytes.replace(bytes.size() / 2, 64, std::string(64, '\x5a'));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // Starts the game as main() does and lets the menu paint.
+    frmEnter* start() {
+        frmEnter* menu = startGame(*qApp, session_);
+        if (menu) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        }
+        return menu;
+    }
+
+    test::ProgramFolder folder_;
+    ui::ScriptedDialogs dialogs_;
+    Session session_;
+    int ends_ = 0;
+};
+
+// The full page check runs after the first paint, and until it has passed the
+// store writes nothing; a damaged file is still reported by name and ends the game.
+TEST_F(StartupTest, ADamagedFileIsReportedByNameOnceTheMenuIsUp) {
+    fill();
+    spoilTheMiddle();
+    const QByteArray before = folder_.dataBytes();
+    frmEnter* menu = start();
+    ASSERT_NE(menu, nullptr) << "the menu comes up first";
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.notices().size(), 1, 5000);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("is damaged"))
+        << dialogs_.notices()[0].toStdString();
+    EXPECT_TRUE(
+        dialogs_.notices()[0].contains(QString::fromStdString(folder_.dataFile().string())));
+    EXPECT_EQ(ends_, 1);
+    EXPECT_THROW(store::insertBrand(session_.db(), store::BrandRow{0, "Late"}), store::StoreError);
+    EXPECT_EQ(folder_.dataBytes(), before);
+}
+
+TEST_F(StartupTest, ASoundFileIsCheckedAndWritableWithoutAWord) {
+    fill();
+    ASSERT_NE(start(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(session_.db().pagesChecked(), 5000);
+    EXPECT_TRUE(dialogs_.asked().empty());
+    EXPECT_EQ(ends_, 0);
+    EXPECT_GT(store::insertBrand(session_.db(), store::BrandRow{0, "Late"}), 0);
+}
+
+// A row the game cannot use is left out of every list; the player hears of it
+// once, when the game starts.
+TEST_F(StartupTest, RowsTheGameCannotUseAreNamedOnce) {
+    {
+        auto db =
+            store::Database::open(folder_.dataFile(), std::string(store::kDefaultDatabasePassword));
+        store::WrestlerRow row;
+        row.WrestlerName = "Far Away";
+        const auto id = store::insertWrestler(db, row);
+        store::Statement move(db, "UPDATE Wrestlers SET ID = 40000 WHERE ID = ?");
+        move.bind(1, id);
+        move.run();
+    }
+    ASSERT_NE(start(), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.notices().size(), 1, 5000);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("Wrestlers")) << dialogs_.notices()[0].toStdString();
+    EXPECT_TRUE(dialogs_.notices()[0].contains("40000")) << dialogs_.notices()[0].toStdString();
+    EXPECT_EQ(ends_, 0);
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs_.notices().size(), 1);
+}
+
+// Qt's file dialog keeps its recent folders in the user's settings; the game
+// keeps them in its own folder, with everything else it writes.
+TEST_F(StartupTest, TheFileDialogsHistoryStaysInTheProgramFolder) {
+    ASSERT_NE(start(), nullptr);
+    {
+        QFileDialog dialog(nullptr, QString(), folder_.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    }
+    EXPECT_TRUE(QFile::exists(folder_.path() + "/QtProject.conf"));
+}
+
+} // namespace
+} // namespace slamvale
