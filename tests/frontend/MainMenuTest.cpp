@@ -235,7 +235,9 @@ TEST_F(MainMenuTest, EnterPressesTheFocusedButtonAndStillReachesTheUnlockKeys) {
         return new ui::Screen("set-up", 11910, 8520);
     };
     std::vector<int> keys;
-    session_.unlockCode = [&keys](int key, Qt::KeyboardModifiers) { keys.push_back(key); };
+    session_.unlockCode = [&keys](frmEnter&, int key, Qt::KeyboardModifiers) {
+        keys.push_back(key);
+    };
     for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
         frmEnter* menu = showMainMenu(session_, nullptr);
         ASSERT_NE(menu, nullptr);

@@ -29,8 +29,13 @@ protected:
     // The main menu as the game starts it, hidden keys and all.
     frmEnter* startMenu() {
         frmEnter* menu = startGame(*qApp, session_);
-        if (menu)
-            menu->show();
+        if (!menu)
+            return nullptr;
+        menu->show();
+        // A player's first key comes after the menu is painted, and with it the
+        // page check that lets the store write.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return session_.db().pagesChecked(); }));
         return menu;
     }
 
