@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QPointer>
 #include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 
 namespace slamvale {
 
@@ -29,21 +31,6 @@ constexpr int kLatestCheckMs = 1000;
 
 std::filesystem::path toPath(const QString& dir) {
     return std::filesystem::path(dir.toStdString());
-}
-
-// Opens data.mdb before the menu is built, leaving the full page check, whose
-// cost grows with the roster, until the menu has been painted. A store that
-// does not open here is left to the menu's loading step, which tells the
-// player why and ends the game exactly as on every later start.
-void openStoreEarly(Session& session) {
-    if (session.DbConnection)
-        return;
-    const auto programDir = toPath(session.programDir());
-    try {
-        session.DbConnection = store::openStore(programDir, store::databasePassword(programDir),
-                                                store::PageCheck::Deferred);
-    } catch (const store::StoreError&) {
-    }
 }
 
 // What the store opening left for after the first paint: every page read and
@@ -72,7 +59,29 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
     }
 }
 
-// Runs the deferred checks once the menu has been painted.
+// Opens data.mdb once the first menu is up: the key derivation alone costs
+// more than a bare window takes to appear, so the menu does not wait for it.
+// The opening writes nothing until every page has been read and checked; a
+// store that does not open, or fails the check, is reported by name over the
+// menu and the game ends.
+void finishFirstOpening(Session& session, frmEnter* menu) {
+    session.finishOpening = nullptr;
+    const auto programDir = toPath(session.programDir());
+    try {
+        session.DbConnection = store::openStore(programDir, store::databasePassword(programDir),
+                                                store::PageCheck::Deferred);
+    } catch (const store::StoreError& error) {
+        session.dialogs().notice(menu, QString::fromStdString(error.what()));
+        session.requestEnd();
+        return;
+    }
+    session.rules = VictoryRules{1, 1, 1};
+    if (menu)
+        menu->readLowestBrandId();
+    runDeferredStoreChecks(session, menu);
+}
+
+// Finishes the start once the menu has been painted.
 class AfterFirstPaint : public QObject {
 public:
     AfterFirstPaint(QWidget* menu, Session& session) : QObject(menu), session_(session) {
@@ -94,7 +103,10 @@ private:
         if (done_)
             return;
         done_ = true;
-        runDeferredStoreChecks(session_, static_cast<QWidget*>(parent()));
+        if (session_.finishOpening)
+            session_.finishOpening();
+        else
+            runDeferredStoreChecks(session_, static_cast<QWidget*>(parent()));
     }
 
     Session& session_;
@@ -113,14 +125,19 @@ frmEnter* startGame(QApplication& app, Session& session) {
     // Match Rules — Slamvale"), and the captions already say whose windows they are.
     QApplication::setApplicationName(QStringLiteral("Slamvale"));
     keepUserSettingsIn(session.programDir());
-    openStoreEarly(session);
     ui::applyArenaTheme(app);
     registerGameScreens(session);
     hidden::installUnlockKeys(session);
 
+    auto firstMenu = std::make_shared<QPointer<frmEnter>>();
+    if (!session.DbConnection)
+        session.finishOpening = [&session, firstMenu] { finishFirstOpening(session, *firstMenu); };
     frmEnter* menu = showMainMenu(session, nullptr);
-    if (!menu)
+    if (!menu) {
+        session.finishOpening = nullptr;
         return nullptr;
+    }
+    *firstMenu = menu;
     new AfterFirstPaint(menu, session);
     // The icon is drawn once the menu is up: the window wants it, the first paint does not.
     QTimer::singleShot(0, menu, [] {

@@ -68,6 +68,12 @@ public:
     // Screens the main menu can open; a button without one stays disabled.
     std::map<ScreenId, ScreenFactory> screens;
 
+    // Set while the run's first main menu is up and the store is not open yet:
+    // the game opens it just after that menu's first paint, so the menu comes
+    // up without waiting for the key derivation. Whatever needs the store
+    // sooner calls this to finish the opening at once.
+    std::function<void()> finishOpening;
+
     // Key presses on the main menu go here (the unlockable wrestlers), with
     // the menu they were pressed on.
     std::function<void(frmEnter& menu, int key, Qt::KeyboardModifiers modifiers)> unlockCode;

@@ -104,7 +104,7 @@ bool frmEnter::Form_Load() {
         return false;
     }
 
-    if (!session_.DbConnection) {
+    if (!session_.DbConnection && !session_.finishOpening) {
         try {
             session_.DbConnection =
                 store::openStore(programDir, store::databasePassword(programDir));
@@ -116,14 +116,25 @@ bool frmEnter::Form_Load() {
         session_.rules = VictoryRules{1, 1, 1};
     }
 
+    if (session_.DbConnection)
+        readLowestBrandId();
+
+    store::checkDirs(programDir);
+    return true;
+}
+
+void frmEnter::readLowestBrandId() {
     try {
         LowestBrandId = store::lowestBrandId(*session_.DbConnection);
     } catch (const store::StoreError&) {
         LowestBrandId = 0; // the unlock keys then have no brand to give
     }
+}
 
-    store::checkDirs(programDir);
-    return true;
+bool frmEnter::storeReady() {
+    if (!session_.DbConnection && session_.finishOpening)
+        session_.finishOpening();
+    return session_.DbConnection.has_value() && !session_.endRequested();
 }
 
 void frmEnter::cmdMatch_Click(int index) {
@@ -133,7 +144,7 @@ void frmEnter::cmdMatch_Click(int index) {
 
 void frmEnter::open(ScreenId id) {
     const auto factory = session_.screens.find(id);
-    if (factory == session_.screens.end())
+    if (factory == session_.screens.end() || !storeReady())
         return;
     QWidget* next = factory->second(session_);
     if (!next)
@@ -144,7 +155,7 @@ void frmEnter::open(ScreenId id) {
 }
 
 bool frmEnter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && session_.unlockCode) {
+    if (event->type() == QEvent::KeyPress && session_.unlockCode && storeReady()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         session_.unlockCode(*this, key->key(), key->modifiers());
     }
@@ -155,7 +166,7 @@ void frmEnter::keyPressEvent(QKeyEvent* event) {
     // A key a button did not use travels on to the menu; the filter has passed it on already.
     const QWidget* focus = focusWidget();
     const bool fromButton = focus && focus != this && focus->parent() == this;
-    if (!fromButton && session_.unlockCode)
+    if (!fromButton && session_.unlockCode && storeReady())
         session_.unlockCode(*this, event->key(), event->modifiers());
     ui::Screen::keyPressEvent(event);
 }

@@ -18,9 +18,11 @@ public:
     explicit frmEnter(Session& session);
 
     // The loading step: the database check, opening the store and setting the
-    // victory defaults (first load of the run only), the lowest brand and the
-    // media folders. Returns false when the program has to end.
+    // victory defaults (first load of the run only, unless the game has left
+    // the opening for after the first paint), the lowest brand and the media
+    // folders. Returns false when the program has to end.
     bool Form_Load();
+    void readLowestBrandId();
 
     std::array<QPushButton*, 2> cmdMatch{};
     QPushButton* cmdHistory = nullptr;
@@ -42,6 +44,9 @@ protected:
 private:
     QPushButton* addButton(const QString& name, const QString& caption);
     void open(ScreenId id);
+    // True once the store is open (finishing a deferred opening first) and
+    // the game goes on.
+    bool storeReady();
     void cmdMatch_Click(int index);
     void updateButtons();
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST_F(StartupTest, ADamagedFileIsReportedByNameOnceTheMenuIsUp) {
 TEST_F(StartupTest, ASoundFileIsCheckedAndWritableWithoutAWord) {
     fill();
     ASSERT_NE(start(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(session_.db().pagesChecked(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(session_.DbConnection && session_.DbConnection->pagesChecked(), 5000);
     EXPECT_TRUE(dialogs_.asked().empty());
     EXPECT_EQ(ends_, 0);
     EXPECT_GT(store::insertBrand(session_.db(), store::BrandRow{0, "Late"}), 0);
@@ -112,6 +113,38 @@ TEST_F(StartupTest, RowsTheGameCannotUseAreNamedOnce) {
     EXPECT_EQ(ends_, 0);
     QTest::qWait(50);
     EXPECT_EQ(dialogs_.notices().size(), 1);
+}
+
+// The menu does not wait for the key derivation: the store opens after its
+// first paint. A click that comes sooner finishes the opening first.
+TEST_F(StartupTest, TheMenuComesUpBeforeTheStoreOpensAndAnEarlyClickOpensItFirst) {
+    frmEnter* menu = startGame(*qApp, session_); // no events yet: nothing painted
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(session_.DbConnection.has_value());
+    bool storeWasOpen = false;
+    session_.screens[ScreenId::Records] = [&storeWasOpen](Session& s) -> QWidget* {
+        storeWasOpen = s.DbConnection && s.DbConnection->pagesChecked();
+        return nullptr;
+    };
+    menu->cmdRecords->click();
+    EXPECT_TRUE(storeWasOpen);
+    EXPECT_TRUE(dialogs_.asked().empty());
+    EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(StartupTest, AStoreThatWillNotOpenIsToldOverTheMenuAndEndsTheGame) {
+    QFile ini(folder_.path() + "/slamvale.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database]\nPassword=not-the-password\n");
+    ini.close();
+    frmEnter* menu = start();
+    ASSERT_NE(menu, nullptr) << "the menu comes up first";
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.notices().size(), 1, 5000);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("password")) << dialogs_.notices()[0].toStdString();
+    EXPECT_EQ(ends_, 1);
+    EXPECT_FALSE(session_.DbConnection.has_value());
+    menu->cmdRecords->click(); // the game is ending: nothing more opens, nothing is asked
+    EXPECT_EQ(dialogs_.asked().size(), 1u);
 }
 
 // Qt's file dialog keeps its recent folders in the user's settings; the game

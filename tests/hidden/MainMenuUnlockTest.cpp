@@ -35,7 +35,8 @@ protected:
         // A player's first key comes after the menu is painted, and with it the
         // page check that lets the store write.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return session_.db().pagesChecked(); }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return session_.DbConnection && session_.DbConnection->pagesChecked(); }));
         return menu;
     }
 
