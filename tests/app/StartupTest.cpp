@@ -1,3 +1,4 @@
+#include "Windows.h"
 #include "app/Startup.h"
 
 #include "ProgramFolder.h"
@@ -27,10 +28,7 @@ protected:
     StartupTest() : session_(folder_.path(), dialogs_) {
         session_.endProgram = [this] { ++ends_; };
     }
-    ~StartupTest() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
-    }
+    ~StartupTest() override { test::closeAllWindows(); }
 
     // Some filler, so that the file has pages no start-up query reads.
     void fill() {

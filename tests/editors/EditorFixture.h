@@ -3,6 +3,7 @@
 // A program folder with a data.mdb and a session open on it, for driving the
 // editors with scripted dialogs.
 
+#include "Windows.h"
 #include "QtPrinters.h"
 #include "frontend/Session.h"
 #include "store/Database.h"
@@ -41,13 +42,7 @@ protected:
     }
 
     ~EditorTest() override {
-        // Every window the test left open, subordinate windows included.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
+        test::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

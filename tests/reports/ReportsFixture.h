@@ -3,6 +3,7 @@
 // A program folder with an empty roster and a session whose store is open, as
 // the main menu leaves it; the report screens open from here.
 
+#include "Windows.h"
 #include "QtPrinters.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
@@ -41,14 +42,7 @@ protected:
         session_.endProgram = [this] { ++ends_; };
     }
 
-    ~ReportsFixture() override {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-    }
+    ~ReportsFixture() override { test::closeAllWindows(); }
 
     store::Database& db() { return session_.db(); }
     QString programDir() const { return dir_.path(); }

@@ -16,18 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QJsonObject parseJson(const std::string& text) {
-    QJsonParseError error{};
-    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return doc.object();
-}
-
-std::string withoutTiming(const std::string& json) {
-    static const std::regex timing(R"(,"elapsed_s":[0-9.]+,"matches_per_s":[0-9.]+)");
-    return std::regex_replace(json, timing, "");
-}
-
 std::vector<std::string> namesOf(const QJsonObject& report) {
     std::vector<std::string> names;
     for (const auto& name : report["names"].toArray())

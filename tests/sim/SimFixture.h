@@ -10,6 +10,9 @@
 #include "store/Schema.h"
 #include "store/Settings.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,11 +20,26 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace slamvale::test {
+
+// The simulator's JSON report, read back with Qt's parser.
+inline QJsonObject parseJson(const std::string& text) {
+    QJsonParseError error{};
+    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    return doc.object();
+}
+
+// The report without the two fields that measure time.
+inline std::string withoutTiming(const std::string& json) {
+    static const std::regex timing(R"(,"elapsed_s":[0-9.]+,"matches_per_s":[0-9.]+)");
+    return std::regex_replace(json, timing, "");
+}
 
 struct TestMove {
     const char* name;

@@ -28,19 +28,6 @@ namespace fs = std::filesystem;
 
 const std::string kPassword(store::kDefaultDatabasePassword);
 
-QJsonObject parseJson(const std::string& text) {
-    QJsonParseError error{};
-    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return doc.object();
-}
-
-// The output without the two fields that measure time.
-std::string withoutTiming(const std::string& json) {
-    static const std::regex timing(R"(,"elapsed_s":[0-9.]+,"matches_per_s":[0-9.]+)");
-    return std::regex_replace(json, timing, "");
-}
-
 std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Windows.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -16,18 +18,6 @@ template <typename T> T* visibleWindow() {
 
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-inline void closeAllWindows() {
-    // A window owned by another (the decision screen, a drop-down's popup) goes with its owner.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (!w->parentWidget())
-            windows << w;
-    }
-    for (const QPointer<QWidget>& w : windows)
-        delete w.data();
 }
 
 } // namespace slamvale::test
