@@ -1,5 +1,5 @@
-#include "Windows.h"
 #include "app/Startup.h"
+#include "Windows.h"
 
 #include "ProgramFolder.h"
 #include "QtPrinters.h"

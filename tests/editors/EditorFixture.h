@@ -3,8 +3,8 @@
 // A program folder with a data.mdb and a session open on it, for driving the
 // editors with scripted dialogs.
 
-#include "Windows.h"
 #include "QtPrinters.h"
+#include "Windows.h"
 #include "frontend/Session.h"
 #include "store/Database.h"
 #include "store/Queries.h"

@@ -3,8 +3,8 @@
 // A program folder with an empty roster and a session whose store is open, as
 // the main menu leaves it; the report screens open from here.
 
-#include "Windows.h"
 #include "QtPrinters.h"
+#include "Windows.h"
 #include "frontend/Session.h"
 #include "frontend/frmEnter.h"
 #include "store/Database.h"
