@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -30,7 +31,9 @@ inline void mark(const char* name) {
 inline constexpr int kWindowWidth = 794;
 inline constexpr int kWindowHeight = 568;
 
-// Marks "painted" once the watched window's first paint is done, then quits.
+// Marks "painted" once the watched window's first paint is done, then ends the
+// process on the spot: what the program would do after its first paint is not
+// measured, and a profile of the child then shows the start-up alone.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -40,7 +43,7 @@ public:
             QTimer::singleShot(0, [] {
                 mark("painted");
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                std::_Exit(0);
             });
         }
         return QObject::eventFilter(watched, event);

@@ -5,6 +5,10 @@
 // them the same and the difference is the game's own work.
 //
 //   slamvale-startup-bench [--runs N]    measure and print the medians
+//   slamvale-startup-bench --make-folders DIR
+//                                        leave both program folders in DIR
+//                                        (starter/, large/) to profile a child
+//                                        with: --child menu DIR/large
 //
 // The game is measured twice: with the starter roster and with a large one
 // (10,000 wrestlers, 5,000 moves, 100,000 title-history rows), which shows
@@ -308,9 +312,12 @@ int parent(int runs) {
     bool ok = true;
     for (const Contender& c : contenders)
         ok = ok && timeChild(c.child).ok;
-    // Taking turns spreads any disturbance of the machine over all of them.
+    // Taking turns spreads any disturbance of the machine over all of them;
+    // each round starts with the next one, since a child runs measurably
+    // slower straight after a menu child than after a bare window.
     for (int i = 0; ok && i < runs; ++i) {
-        for (Contender& c : contenders) {
+        for (std::size_t k = 0; ok && k < contenders.size(); ++k) {
+            Contender& c = contenders[(static_cast<std::size_t>(i) + k) % contenders.size()];
             c.runs.push_back(timeChild(c.child));
             ok = ok && c.runs.back().ok;
         }
@@ -365,11 +372,19 @@ int main(int argc, char** argv) {
             return menuChild(argc, argv, argv[3]);
         return 2;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--make-folders") == 0) {
+        const fs::path into = argv[2];
+        fs::create_directories(into);
+        fs::rename(makeStarterFolder(), into / "starter");
+        fs::rename(makeLargeFolder(), into / "large");
+        return 0;
+    }
     int runs = kDefaultRuns;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
         runs = std::max(1, std::atoi(argv[2]));
     else if (argc != 1) {
-        std::fprintf(stderr, "usage: slamvale-startup-bench [--runs N]\n");
+        std::fprintf(stderr,
+                     "usage: slamvale-startup-bench [--runs N | --make-folders DIR]\n");
         return 2;
     }
     return parent(runs);

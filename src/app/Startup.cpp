@@ -28,6 +28,8 @@ namespace {
 
 // If the first paint never comes (a minimised window), the checks still run.
 constexpr int kLatestCheckMs = 1000;
+// The window icon's size in pixels (drawn at build time).
+constexpr int kIconSize = 64;
 
 std::filesystem::path toPath(const QString& dir) {
     return std::filesystem::path(dir.toStdString());
@@ -103,6 +105,10 @@ private:
         if (done_)
             return;
         done_ = true;
+        // The window wants its icon, the first paint does not.
+        const ui::BuiltinPicture icon(QStringLiteral("icon"));
+        if (!icon.isNull())
+            QApplication::setWindowIcon(QIcon(icon.cached(QSize(kIconSize, kIconSize))));
         if (session_.finishOpening)
             session_.finishOpening();
         else
@@ -139,12 +145,6 @@ frmEnter* startGame(QApplication& app, Session& session) {
     }
     *firstMenu = menu;
     new AfterFirstPaint(menu, session);
-    // The icon is drawn once the menu is up: the window wants it, the first paint does not.
-    QTimer::singleShot(0, menu, [] {
-        const ui::BuiltinPicture icon(QStringLiteral("icon"));
-        if (!icon.isNull())
-            QApplication::setWindowIcon(QIcon(icon.render(QSize(64, 64))));
-    });
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include "store/Encryption.h"
 #include "store/Schema.h"
 
 #include <sqlite3.h>
@@ -100,6 +101,15 @@ struct HandleGuard {
     sqlite3* release() { return std::exchange(db, nullptr); }
 };
 
+// A key needs the encryption library, which is opened only now.
+void requireEncryption(const std::string& password) {
+    if (password.empty())
+        return;
+    const std::string problem = encryptionProblem();
+    if (!problem.empty())
+        throw StoreError(StoreErrorKind::NoEncryption, problem);
+}
+
 void applyKey(sqlite3* db, const std::string& password) {
     if (!password.empty()) {
         sqlite3_key(db, password.data(), static_cast<int>(password.size()));
@@ -169,6 +179,7 @@ void checkAccess(const std::filesystem::path& file, OpenMode mode) {
 Database Database::open(const std::filesystem::path& file, const std::string& password,
                         OpenMode mode, PageCheck check) {
     checkAccess(file, mode);
+    requireEncryption(password);
 
     HandleGuard guard;
     // Without SQLITE_OPEN_CREATE a missing file is never made here.
@@ -220,6 +231,7 @@ Database Database::create(const std::filesystem::path& file, const std::string& 
         throw StoreError(StoreErrorKind::AlreadyExists,
                          "The file " + quoted(file) + " already exists; it was left unchanged.");
     }
+    requireEncryption(password);
     HandleGuard guard;
     const int rc = sqlite3_open_v2(file.c_str(), &guard.db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

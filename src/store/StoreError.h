@@ -21,6 +21,7 @@ enum class StoreErrorKind {
     InvalidValue,  // a value the tables cannot hold (a bad date, an ID out of range)
     QueryFailed,   // anything else the engine reported while running a query
     BadSettings,   // slamvale.ini is there but does not say what the game needs
+    NoEncryption,  // the system's encryption library could not be loaded
 };
 
 class StoreError : public std::runtime_error {

@@ -74,25 +74,42 @@ QImage rasterFor(const QString& name, QSize pixels) {
 
 } // namespace
 
-BuiltinPicture::BuiltinPicture(const QString& name)
-    : name_(name), renderer_(std::make_shared<QSvgRenderer>(QStringLiteral(":/images/") + name +
-                                                            QStringLiteral(".svg"))) {
-    if (!renderer_->isValid())
-        renderer_.reset();
+struct BuiltinPicture::Drawing {
+    QString path;
+    bool parsed = false;
+    std::unique_ptr<QSvgRenderer> renderer;
+};
+
+BuiltinPicture::BuiltinPicture(const QString& name) : name_(name) {
+    const QString path = QStringLiteral(":/images/") + name + QStringLiteral(".svg");
+    if (QFileInfo::exists(path))
+        drawing_ = std::make_shared<Drawing>(Drawing{path, false, nullptr});
+}
+
+QSvgRenderer* BuiltinPicture::renderer() const {
+    if (!drawing_)
+        return nullptr;
+    if (!drawing_->parsed) {
+        drawing_->parsed = true;
+        auto renderer = std::make_unique<QSvgRenderer>(drawing_->path);
+        if (renderer->isValid())
+            drawing_->renderer = std::move(renderer);
+    }
+    return drawing_->renderer.get();
 }
 
 QPixmap BuiltinPicture::render(QSize size) const {
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
-    if (renderer_) {
+    if (QSvgRenderer* drawing = renderer()) {
         QPainter painter(&pixmap);
-        renderer_->render(&painter);
+        drawing->render(&painter);
     }
     return pixmap;
 }
 
 QPixmap BuiltinPicture::cached(QSize size, qreal ratio) const {
-    if (!renderer_ || size.isEmpty())
+    if (!drawing_ || size.isEmpty())
         return {};
     const QSize pixels = size * ratio;
     const QString key =
@@ -108,12 +125,15 @@ QPixmap BuiltinPicture::cached(QSize size, qreal ratio) const {
         QPixmapCache::insert(key, pixmap);
         return pixmap;
     }
+    QSvgRenderer* drawing = renderer();
+    if (!drawing)
+        return {};
     pixmap = QPixmap(pixels);
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        renderer_->render(&painter);
+        drawing->render(&painter);
     }
     pixmap.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, pixmap);
@@ -121,7 +141,8 @@ QPixmap BuiltinPicture::cached(QSize size, qreal ratio) const {
 }
 
 QSize BuiltinPicture::naturalSize() const {
-    return renderer_ ? renderer_->defaultSize() : QSize();
+    const QSvgRenderer* drawing = renderer();
+    return drawing ? drawing->defaultSize() : QSize();
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {

@@ -39,12 +39,15 @@ struct LoadedPicture {
 LoadedPicture loadMediaPicture(const QString& programDir, const QString& folder,
                                const QString& file);
 
-// A built-in picture from the game's resources (":/images/<name>.svg").
+// A built-in picture from the game's resources (":/images/<name>.svg"). The
+// drawing is read the first time it is needed: most screens show only the
+// sizes drawn at build time and never parse the SVG at all. Copies share it.
 class BuiltinPicture {
 public:
     BuiltinPicture() = default;
     explicit BuiltinPicture(const QString& name);
-    bool isNull() const { return !renderer_; }
+    // True for a default picture and for a name the resources do not hold.
+    bool isNull() const { return !drawing_; }
     const QString& name() const { return name_; }
     QPixmap render(QSize size) const;
     // The drawing at `size` (in device pixels for `ratio`), drawn once and
@@ -53,8 +56,12 @@ public:
     QSize naturalSize() const;
 
 private:
+    struct Drawing;
+    // The drawing, parsed on first use; null if it cannot be drawn.
+    QSvgRenderer* renderer() const;
+
     QString name_;
-    std::shared_ptr<QSvgRenderer> renderer_;
+    std::shared_ptr<Drawing> drawing_;
 };
 
 // A picture control: shows a photo or a built-in drawing stretched to its size.

@@ -36,8 +36,8 @@ TEST(BuiltinArtwork, EveryBuiltInPictureLoadsAndDrawsSomething) {
     };
     for (const char* name : names) {
         const BuiltinPicture picture{QString::fromLatin1(name)};
-        ASSERT_FALSE(picture.isNull()) << name << " is missing or not valid SVG";
-        EXPECT_FALSE(picture.naturalSize().isEmpty()) << name;
+        ASSERT_FALSE(picture.isNull()) << name << " is missing";
+        EXPECT_FALSE(picture.naturalSize().isEmpty()) << name << " is not valid SVG";
         const QImage image = picture.render(QSize(64, 64)).toImage();
         bool drawn = false;
         for (int y = 0; y < image.height() && !drawn; ++y)
