@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResource>
-#include <QSvgRenderer>
+#include <QHash>
 
 namespace slamvale::ui {
 
@@ -45,10 +45,11 @@ LoadedPicture loadMediaPicture(const QString& programDir, const QString& folder,
 
 namespace {
 
-// The build-time drawing of `name` at exactly `pixels`, or a null image.
-QImage rasterFor(const QString& name, QSize pixels) {
-    const QResource resource(
-        QStringLiteral(":/raster/%1-%2x%3.raw").arg(name).arg(pixels.width()).arg(pixels.height()));
+constexpr qsizetype kRasterHeader = 16;
+
+// Reads a build-time drawing; see rasterize/Rasterize.cpp for its layout.
+QImage readRaster(const QString& path, QSize pixels) {
+    const QResource resource(path);
     if (!resource.isValid())
         return {};
     const QByteArray data =
@@ -56,60 +57,66 @@ QImage rasterFor(const QString& name, QSize pixels) {
             ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
                                       qsizetype(resource.size()))
             : resource.uncompressedData();
-    constexpr qsizetype header = 16;
     const auto le32 = [&data](qsizetype at) {
         const auto* b = reinterpret_cast<const uchar*>(data.constData() + at);
         return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
     };
-    if (data.size() < header || !data.startsWith(QByteArrayView("SVRAW1\0\0", 8)) ||
+    if (data.size() < kRasterHeader || !data.startsWith(QByteArrayView("SVRAW1\0", 7)) ||
         int(le32(8)) != pixels.width() || int(le32(12)) != pixels.height() ||
-        data.size() != header + qsizetype(pixels.width()) * pixels.height() * 4)
+        data.size() != kRasterHeader + qsizetype(pixels.width()) * pixels.height() * 4)
         return {};
-    const QImage image(reinterpret_cast<const uchar*>(data.constData() + header), pixels.width(),
-                       pixels.height(), pixels.width() * 4, QImage::Format_ARGB32_Premultiplied);
+    // The eighth byte says every pixel is opaque: such a drawing is copied,
+    // not blended, onto the window.
+    const bool opaque = data.at(7) == 1;
+    const QImage image(reinterpret_cast<const uchar*>(data.constData() + kRasterHeader),
+                       pixels.width(), pixels.height(), pixels.width() * 4,
+                       opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     // Uncompressed resources live as long as the program and can be shown as
     // they are; decompressed bytes die with `data`, so those are copied.
     return resource.compressionAlgorithm() == QResource::NoCompression ? image : image.copy();
 }
 
-} // namespace
+// The build-time drawing of `name` at exactly `pixels`, or a null image.
+// Looked up once per name and size: the screens ask on every repaint.
+QImage rasterFor(const QString& name, QSize pixels) {
+    static QHash<QString, QImage> found;
+    const QString path =
+        QStringLiteral(":/raster/%1-%2x%3.raw").arg(name).arg(pixels.width()).arg(pixels.height());
+    const auto known = found.constFind(path);
+    if (known != found.constEnd())
+        return *known;
+    return *found.insert(path, readRaster(path, pixels));
+}
 
-struct BuiltinPicture::Drawing {
-    QString path;
-    bool parsed = false;
-    std::unique_ptr<QSvgRenderer> renderer;
-};
+// The SVG drawn at exactly `pixels`, or a null image.
+QImage drawSvg(const QString& path, QSize pixels) {
+    QImageReader reader(path);
+    reader.setScaledSize(pixels);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
 
 BuiltinPicture::BuiltinPicture(const QString& name) : name_(name) {
     const QString path = QStringLiteral(":/images/") + name + QStringLiteral(".svg");
     if (QFileInfo::exists(path))
-        drawing_ = std::make_shared<Drawing>(Drawing{path, false, nullptr});
-}
-
-QSvgRenderer* BuiltinPicture::renderer() const {
-    if (!drawing_)
-        return nullptr;
-    if (!drawing_->parsed) {
-        drawing_->parsed = true;
-        auto renderer = std::make_unique<QSvgRenderer>(drawing_->path);
-        if (renderer->isValid())
-            drawing_->renderer = std::move(renderer);
-    }
-    return drawing_->renderer.get();
+        path_ = path;
 }
 
 QPixmap BuiltinPicture::render(QSize size) const {
+    const QImage drawn = isNull() || size.isEmpty() ? QImage() : drawSvg(path_, size);
+    if (!drawn.isNull())
+        return QPixmap::fromImage(drawn);
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
-    if (QSvgRenderer* drawing = renderer()) {
-        QPainter painter(&pixmap);
-        drawing->render(&painter);
-    }
     return pixmap;
 }
 
 QPixmap BuiltinPicture::cached(QSize size, qreal ratio) const {
-    if (!drawing_ || size.isEmpty())
+    if (isNull() || size.isEmpty())
         return {};
     const QSize pixels = size * ratio;
     const QString key =
@@ -118,31 +125,36 @@ QPixmap BuiltinPicture::cached(QSize size, qreal ratio) const {
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
     // Drawn at build time for the sizes the screens use.
-    QImage raster = rasterFor(name_, pixels);
-    if (!raster.isNull()) {
-        pixmap = QPixmap::fromImage(std::move(raster));
-        pixmap.setDevicePixelRatio(ratio);
-        QPixmapCache::insert(key, pixmap);
-        return pixmap;
-    }
-    QSvgRenderer* drawing = renderer();
-    if (!drawing)
+    QImage drawn = rasterFor(name_, pixels);
+    if (drawn.isNull())
+        drawn = drawSvg(path_, pixels);
+    if (drawn.isNull())
         return {};
-    pixmap = QPixmap(pixels);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawing->render(&painter);
-    }
+    pixmap = QPixmap::fromImage(std::move(drawn));
     pixmap.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
+void BuiltinPicture::paint(QPainter& painter, const QRect& target, qreal ratio) const {
+    if (isNull() || target.isEmpty())
+        return;
+    const QImage raster = rasterFor(name_, target.size() * ratio);
+    if (!raster.isNull())
+        painter.drawImage(target, raster);
+    else
+        painter.drawPixmap(target, cached(target.size(), ratio));
+}
+
+bool BuiltinPicture::coversOpaquely(QSize size, qreal ratio) const {
+    if (isNull() || size.isEmpty())
+        return false;
+    const QImage raster = rasterFor(name_, size * ratio);
+    return !raster.isNull() && !raster.hasAlphaChannel();
+}
+
 QSize BuiltinPicture::naturalSize() const {
-    const QSvgRenderer* drawing = renderer();
-    return drawing ? drawing->defaultSize() : QSize();
+    return isNull() ? QSize() : QImageReader(path_).size();
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -202,7 +214,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!builtin_.isNull())
-        painter.drawPixmap(rect(), builtin_.cached(size(), devicePixelRatioF()));
+        builtin_.paint(painter, rect(), devicePixelRatioF());
     else if (!pixmap_.isNull())
         painter.drawPixmap(rect(), pixmap_);
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class QSvgRenderer;
+class QPainter;
 
 namespace slamvale::ui {
 
@@ -40,28 +40,33 @@ LoadedPicture loadMediaPicture(const QString& programDir, const QString& folder,
                                const QString& file);
 
 // A built-in picture from the game's resources (":/images/<name>.svg"). The
-// drawing is read the first time it is needed: most screens show only the
-// sizes drawn at build time and never parse the SVG at all. Copies share it.
+// sizes the screens show most are drawn at build time and shown straight from
+// the program's memory; any other size is drawn from the SVG when first asked
+// for and then kept. The SVG is read through Qt's image plugin, so nothing of
+// it is loaded with the program.
 class BuiltinPicture {
 public:
     BuiltinPicture() = default;
     explicit BuiltinPicture(const QString& name);
     // True for a default picture and for a name the resources do not hold.
-    bool isNull() const { return !drawing_; }
+    bool isNull() const { return path_.isEmpty(); }
     const QString& name() const { return name_; }
+    // A fresh drawing at `size` pixels (transparent if it cannot be drawn).
     QPixmap render(QSize size) const;
     // The drawing at `size` (in device pixels for `ratio`), drawn once and
     // then kept: drawing a detailed SVG on every repaint is slow.
     QPixmap cached(QSize size, qreal ratio = 1.0) const;
+    // Draws the picture stretched over `target`, without copying a
+    // build-time drawing.
+    void paint(QPainter& painter, const QRect& target, qreal ratio) const;
+    // Whether paint() at that size leaves no pixel of `target` uncovered or
+    // see-through, so what lies below need not be drawn first.
+    bool coversOpaquely(QSize size, qreal ratio) const;
     QSize naturalSize() const;
 
 private:
-    struct Drawing;
-    // The drawing, parsed on first use; null if it cannot be drawn.
-    QSvgRenderer* renderer() const;
-
     QString name_;
-    std::shared_ptr<Drawing> drawing_;
+    QString path_;
 };
 
 // A picture control: shows a photo or a built-in drawing stretched to its size.

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QSvgRenderer>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,6 +31,8 @@ Screen::Screen(const QString& caption, int widthTwips, int heightTwips, bool clo
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twips(widthTwips), twips(heightTwips));
     setObjectName(QStringLiteral("Screen"));
+    // paintEvent covers the whole window, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     installAccessibility();
 }
 
@@ -138,10 +139,12 @@ void Screen::showEvent(QShowEvent* event) {
 
 void Screen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!background_.isNull())
-        painter.drawPixmap(rect(), background_.cached(size(), devicePixelRatioF()));
-    else
+    const qreal ratio = devicePixelRatioF();
+    // The window paints every pixel itself (see the constructor): the floor
+    // colour goes down first unless the background hides all of it.
+    if (!background_.coversOpaquely(size(), ratio))
         painter.fillRect(rect(), QColor(0x17, 0x18, 0x1c));
+    background_.paint(painter, rect(), ratio);
 }
 
 void replaceScreen(QWidget* current, QWidget* next) {

@@ -2,8 +2,9 @@
 // game can show its large pictures (backgrounds, banners) without drawing or
 // decoding anything while a screen opens.
 // Usage: slamvale-rasterize <in.svg> <out.raw> <width> <height>
-// The file: "SVRAW1\0\0", width and height as 32-bit little-endian numbers,
-// then the rows of premultiplied ARGB32 pixels in the machine's byte order.
+// The file: "SVRAW1\0", a byte that is 1 when every pixel is opaque (else 0),
+// width and height as 32-bit little-endian numbers, then the rows of
+// premultiplied ARGB32 pixels in the machine's byte order.
 
 #include <QFile>
 #include <QGuiApplication>
@@ -38,7 +39,14 @@ int main(int argc, char* argv[]) {
                                char(v >> 24)};
         return QByteArray(bytes, 4);
     };
-    QByteArray data("SVRAW1\0\0", 8);
+    bool opaque = true;
+    for (int y = 0; y < image.height() && opaque; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width() && opaque; ++x)
+            opaque = qAlpha(row[x]) == 255;
+    }
+    QByteArray data("SVRAW1\0", 7);
+    data += char(opaque ? 1 : 0);
     data += le32(quint32(image.width())) + le32(quint32(image.height()));
     for (int y = 0; y < image.height(); ++y)
         data.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
