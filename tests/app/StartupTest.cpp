@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -128,6 +129,32 @@ TEST_F(StartupTest, TheMenuComesUpBeforeTheStoreOpensAndAnEarlyClickOpensItFirst
     EXPECT_TRUE(storeWasOpen);
     EXPECT_TRUE(dialogs_.asked().empty());
     EXPECT_EQ(ends_, 0);
+}
+
+// The first paint does not wait for the window icon either; it follows at once.
+TEST_F(StartupTest, TheWindowIconIsSetJustAfterTheFirstPaint) {
+    // Whether the icon was there when the menu's first paint began.
+    struct FirstPaintWatch : QObject {
+        bool painted = false;
+        bool iconAtPaint = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !painted) {
+                painted = true;
+                iconAtPaint = !QApplication::windowIcon().isNull();
+            }
+            return false;
+        }
+    } watch;
+    QApplication::setWindowIcon(QIcon());
+    frmEnter* menu = startGame(*qApp, session_);
+    ASSERT_NE(menu, nullptr);
+    menu->installEventFilter(&watch);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
+    menu->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.painted);
+    EXPECT_FALSE(watch.iconAtPaint);
+    EXPECT_EQ(QApplication::windowIcon().pixmap(QSize(64, 64)).size(), QSize(64, 64));
 }
 
 TEST_F(StartupTest, AStoreThatWillNotOpenIsToldOverTheMenuAndEndsTheGame) {
