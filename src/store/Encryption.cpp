@@ -11,7 +11,7 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
+#include <string>
 #include <type_traits>
 
 namespace slamvale::store {
