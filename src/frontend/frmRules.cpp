@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -94,6 +95,15 @@ void frmRules::closeEvent(QCloseEvent* event) {
         return;
     }
     ui::Screen::closeEvent(event);
+}
+
+void frmRules::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        cmdSet_Click();
+        return;
+    }
+    ui::Screen::keyPressEvent(event);
 }
 
 } // namespace slamvale

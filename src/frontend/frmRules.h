@@ -24,6 +24,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape does what the close box does: "Close", with its check.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void cmdSet_Click();

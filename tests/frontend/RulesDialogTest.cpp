@@ -106,5 +106,26 @@ TEST_F(RulesDialogTest, TheWindowsCloseBoxPassesTheSameCheckAsClose) {
     EXPECT_TRUE(parent_.isEnabled());
 }
 
+// Escape is the keyboard's close box: the same check, then the same way out.
+TEST_F(RulesDialogTest, EscapePassesTheSameCheckAsClose) {
+    auto dialog = open();
+    dialog->chkPin->setChecked(false);
+    dialog->chkSubmission->setChecked(false);
+    dialog->chkKO->setChecked(false);
+    QTest::keyClick(dialog->chkKO, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(dialog.isNull()) << "no way out without a victory condition";
+    EXPECT_EQ(dialogs_.notices(), QStringList{"You must choose at least one victory condition."});
+
+    dialog->chkSubmission->setChecked(true);
+    QTest::keyClick(dialog->chkKO, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(session_.rules.AllowSubmission, 1);
+    EXPECT_EQ(session_.rules.AllowPinFall, 0);
+    EXPECT_TRUE(parent_.isEnabled());
+}
+
 } // namespace
 } // namespace slamvale
