@@ -13,9 +13,9 @@
 // A history of 100,000 rows cannot be stored, so the grid is also timed alone
 // with that many entries handed to it: refilled and painted.
 
-#include "editors/TitleHistoryModel.h"
-#include "editors/frmBeltEdit.h"
-#include "frontend/Session.h"
+#include "screens/editors/TitleHistoryModel.h"
+#include "screens/editors/frmBeltEdit.h"
+#include "session/Session.h"
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Schema.h"

@@ -12,9 +12,9 @@
 // the running thread; the machine is shared, and the thread's time is the
 // steadier figure.
 
-#include "editors/frmMoveDB.h"
-#include "editors/frmWrestlerEdit.h"
-#include "frontend/Session.h"
+#include "screens/editors/frmMoveDB.h"
+#include "screens/editors/frmWrestlerEdit.h"
+#include "session/Session.h"
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Schema.h"

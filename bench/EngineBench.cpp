@@ -2,9 +2,9 @@
 // matches from loading to the decision, each with the announcers writing
 // their sentences and without.
 
-#include "match/engine/MatchLoading.h"
-#include "match/engine/Rng.h"
-#include "match/engine/TurnLoop.h"
+#include "engine/MatchLoading.h"
+#include "engine/Rng.h"
+#include "engine/TurnLoop.h"
 #include "sim/BuiltinRoster.h"
 #include "sim/MatchRunner.h"
 

@@ -6,12 +6,12 @@
 //
 //   slamvale-reports-bench [--runs N]    (QT_QPA_PLATFORM=offscreen unless set)
 
-#include "frontend/Session.h"
-#include "match/engine/Rng.h"
-#include "reports/RecordsModel.h"
-#include "reports/ReportGrid.h"
-#include "reports/frmHistory.h"
-#include "reports/frmRecords.h"
+#include "engine/Rng.h"
+#include "screens/reports/RecordsModel.h"
+#include "screens/reports/ReportGrid.h"
+#include "screens/reports/frmHistory.h"
+#include "screens/reports/frmRecords.h"
+#include "session/Session.h"
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Schema.h"

@@ -18,12 +18,12 @@
 
 #include "FirstPaint.h"
 #include "app/Startup.h"
-#include "frontend/Session.h"
-#include "frontend/frmEnter.h"
-#include "match/engine/Rng.h"
+#include "engine/Rng.h"
 #include "newdb/NewDatabase.h"
 #include "newdb/Roster.h"
 #include "newdb/RosterData.h"
+#include "screens/menu/frmEnter.h"
+#include "session/Session.h"
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
@@ -383,8 +383,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
         runs = std::max(1, std::atoi(argv[2]));
     else if (argc != 1) {
-        std::fprintf(stderr,
-                     "usage: slamvale-startup-bench [--runs N | --make-folders DIR]\n");
+        std::fprintf(stderr, "usage: slamvale-startup-bench [--runs N | --make-folders DIR]\n");
         return 2;
     }
     return parent(runs);

@@ -1,19 +1,21 @@
 #include "app/GameScreens.h"
 
-#include "editors/frmAnnouncerEdit.h"
-#include "editors/frmBeltEdit.h"
-#include "editors/frmWrestlerEdit.h"
-#include "frontend/Session.h"
-#include "frontend/frmSelect.h"
-#include "match/screens/frmMatch.h"
-#include "reports/frmHistory.h"
-#include "reports/frmLogs.h"
-#include "reports/frmRecords.h"
+#include "screens/editors/frmAnnouncerEdit.h"
+#include "screens/editors/frmBeltEdit.h"
+#include "screens/editors/frmWrestlerEdit.h"
+#include "screens/match/frmMatch.h"
+#include "screens/menu/frmEnter.h"
+#include "screens/menu/frmSelect.h"
+#include "screens/reports/frmHistory.h"
+#include "screens/reports/frmLogs.h"
+#include "screens/reports/frmRecords.h"
+#include "session/Session.h"
 
 namespace slamvale {
 
 void registerGameScreens(Session& session) {
     // Screens join here as they are built; until then their menu buttons stay disabled.
+    session.screens[ScreenId::MainMenu] = loadMainMenu;
     session.screens[ScreenId::Select] = [](Session& s) -> QWidget* {
         auto* screen = new frmSelect(s, *s.rng);
         screen->Form_Load();

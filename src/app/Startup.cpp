@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
 #include "app/GameScreens.h"
-#include "frontend/Session.h"
-#include "frontend/frmEnter.h"
 #include "hidden/HiddenKeys.h"
+#include "screens/menu/frmEnter.h"
+#include "session/Session.h"
 #include "store/Queries.h"
 #include "store/Settings.h"
 #include "store/Startup.h"

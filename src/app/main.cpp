@@ -2,8 +2,8 @@
 // data.mdb, slamvale.ini and the six media folders.
 
 #include "app/Startup.h"
-#include "frontend/Session.h"
-#include "match/engine/Rng.h"
+#include "engine/Rng.h"
+#include "session/Session.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 

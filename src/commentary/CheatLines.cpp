@@ -1,6 +1,6 @@
 #include "commentary/CheatLines.h"
 
-#include "match/engine/CheatKeys.h"
+#include "engine/CheatKeys.h"
 
 namespace slamvale::commentary {
 

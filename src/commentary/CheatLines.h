@@ -4,8 +4,8 @@
 // brings somebody into the ring: a wrestler running in, or the hidden
 // character's curse. Unlike the event tables they draw no roll.
 
-#include "match/engine/MatchEvents.h"
-#include "match/engine/MatchState.h"
+#include "engine/MatchEvents.h"
+#include "engine/MatchState.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 // announcer's name, ": " and a sentence picked by a roll from 0 to 9 and the
 // state of the match.
 
-#include "match/engine/MatchState.h"
-#include "match/engine/Rng.h"
+#include "engine/MatchState.h"
+#include "engine/Rng.h"
 
 #include <cstdint>
 #include <string>

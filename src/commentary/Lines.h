@@ -4,7 +4,7 @@
 // code has one table per announcer: rows of (roll range, condition, template),
 // kept as constant data so a line costs a short scan and a few appends.
 
-#include "match/engine/MatchState.h"
+#include "engine/MatchState.h"
 
 #include <array>
 #include <cstddef>

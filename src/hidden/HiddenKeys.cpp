@@ -1,9 +1,8 @@
 #include "hidden/HiddenKeys.h"
 
-#include "frontend/Session.h"
-#include "frontend/frmEnter.h"
 #include "hidden/UnlockTable.h"
-#include "match/StoreMatchSource.h"
+#include "session/Session.h"
+#include "session/StoreMatchSource.h"
 #include "store/Queries.h"
 #include "store/StoreError.h"
 #include "ui/Dialogs.h"
@@ -139,11 +138,11 @@ bool Unlock_Code(store::Database& db, ui::Dialogs& dialogs, QWidget* menu,
 }
 
 void installUnlockKeys(Session& session) {
-    session.unlockCode = [&session](frmEnter& menu, int key, Qt::KeyboardModifiers modifiers) {
+    session.unlockCode = [&session](QWidget& menu, std::int16_t lowestBrandId, int key,
+                                    Qt::KeyboardModifiers modifiers) {
         if (!session.DbConnection)
             return;
-        Unlock_Code(*session.DbConnection, session.dialogs(), &menu, menu.LowestBrandId, key,
-                    modifiers);
+        Unlock_Code(*session.DbConnection, session.dialogs(), &menu, lowestBrandId, key, modifiers);
     };
 }
 

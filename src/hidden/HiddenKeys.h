@@ -4,7 +4,7 @@
 // running match; Shift and a letter on the main menu adds a hidden wrestler.
 // Nothing on screen mentions them.
 
-#include "match/engine/CheatKeys.h"
+#include "engine/CheatKeys.h"
 #include "store/Database.h"
 
 #include <Qt>

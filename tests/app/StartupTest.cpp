@@ -3,8 +3,8 @@
 
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
-#include "frontend/Session.h"
-#include "frontend/frmEnter.h"
+#include "screens/menu/frmEnter.h"
+#include "session/Session.h"
 #include "store/Queries.h"
 #include "ui/Dialogs.h"
 

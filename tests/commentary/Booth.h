@@ -4,7 +4,7 @@
 // announcers, and a helper that makes one announcer speak with a chosen roll.
 
 #include "commentary/Commentary.h"
-#include "match/engine/MatchState.h"
+#include "engine/MatchState.h"
 
 #include "ScriptedRng.h"
 

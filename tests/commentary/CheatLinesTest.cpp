@@ -2,7 +2,7 @@
 // character's curse.
 
 #include "Booth.h"
-#include "match/engine/CheatKeys.h"
+#include "engine/CheatKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Booth.h"
-#include "match/engine/Tags.h"
+#include "engine/Tags.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "RosterFolder.h"
 #include "ScreenHelpers.h"
 #include "app/Startup.h"
-#include "frontend/Session.h"
-#include "frontend/frmEnter.h"
 #include "hidden/UnlockTable.h"
+#include "screens/menu/frmEnter.h"
+#include "session/Session.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>

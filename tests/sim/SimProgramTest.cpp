@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "match/engine/Rng.h"
+#include "engine/Rng.h"
 #include "sim/MatchRunner.h"
 #include "sim/RosterLoader.h"
 

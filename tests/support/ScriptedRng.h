@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/engine/Rng.h"
+#include "engine/Rng.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 
-#include "match/StoreMatchSource.h"
-#include "match/engine/MatchLoading.h"
+#include "engine/MatchLoading.h"
 #include "newdb/Roster.h"
 #include "newdb/RosterData.h"
+#include "session/StoreMatchSource.h"
 #include "store/Queries.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "sim/Bench.h"
 
-#include "match/engine/Rng.h"
+#include "engine/Rng.h"
 #include "sim/BuiltinRoster.h"
 #include "sim/Json.h"
 #include "sim/MatchRunner.h"

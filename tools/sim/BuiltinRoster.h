@@ -4,7 +4,7 @@
 // the benchmarks: four wrestlers of four styles, two announcers and a title
 // of each kind. It never changes, so neither do the matches played with it.
 
-#include "match/engine/MatchState.h"
+#include "engine/MatchState.h"
 #include "sim/RosterLoader.h"
 
 namespace slamvale::sim {

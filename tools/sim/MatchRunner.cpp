@@ -1,8 +1,8 @@
 #include "sim/MatchRunner.h"
 
 #include "commentary/Commentary.h"
-#include "match/engine/MatchLoading.h"
-#include "match/engine/TurnLoop.h"
+#include "engine/MatchLoading.h"
+#include "engine/TurnLoop.h"
 
 namespace slamvale::sim {
 

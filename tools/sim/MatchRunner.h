@@ -3,10 +3,10 @@
 // Plays whole matches headless: the engine's own loading and "Continue"
 // steps, with the announcers writing into a string instead of a text box.
 
-#include "match/engine/MatchEvents.h"
-#include "match/engine/MatchSource.h"
-#include "match/engine/MatchState.h"
-#include "match/engine/Rng.h"
+#include "engine/MatchEvents.h"
+#include "engine/MatchSource.h"
+#include "engine/MatchState.h"
+#include "engine/Rng.h"
 
 #include <cstdint>
 #include <optional>

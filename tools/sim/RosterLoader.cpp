@@ -1,6 +1,6 @@
 #include "sim/RosterLoader.h"
 
-#include "match/StoreMatchSource.h"
+#include "session/StoreMatchSource.h"
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Settings.h"

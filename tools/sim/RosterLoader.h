@@ -3,8 +3,8 @@
 // Turns the command line's names into a match set-up, reading the roster once
 // and never writing to it.
 
-#include "match/engine/MatchSource.h"
-#include "match/engine/MatchState.h"
+#include "engine/MatchSource.h"
+#include "engine/MatchState.h"
 #include "sim/SimOptions.h"
 
 #include <filesystem>

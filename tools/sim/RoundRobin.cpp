@@ -1,7 +1,7 @@
 #include "sim/RoundRobin.h"
 
-#include "match/StoreMatchSource.h"
-#include "match/engine/Rng.h"
+#include "engine/Rng.h"
+#include "session/StoreMatchSource.h"
 #include "sim/Json.h"
 #include "sim/MatchRunner.h"
 #include "sim/RosterLoader.h"

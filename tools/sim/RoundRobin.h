@@ -5,8 +5,8 @@
 // own, seeded by the run's seed and the pairing's place in the roster, so the
 // report depends on the seed and never on how the pairings were shared out.
 
-#include "match/engine/MatchSource.h"
-#include "match/engine/MatchState.h"
+#include "engine/MatchSource.h"
+#include "engine/MatchState.h"
 #include "sim/SimOptions.h"
 
 #include <cstdint>

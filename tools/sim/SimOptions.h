@@ -2,7 +2,7 @@
 
 // The simulator's command line.
 
-#include "match/engine/MatchState.h"
+#include "engine/MatchState.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "sim/SimProgram.h"
 
-#include "match/engine/MatchResult.h"
-#include "match/engine/Rng.h"
+#include "engine/MatchResult.h"
+#include "engine/Rng.h"
 #include "sim/Bench.h"
 #include "sim/Json.h"
 #include "sim/RoundRobin.h"

@@ -1,0 +1,629 @@
+#include "screens/menu/frmSelect.h"
+
+#include "screens/menu/frmRules.h"
+#include "session/ScreenRegistry.h"
+#include "session/Session.h"
+#include "store/Queries.h"
+#include "ui/Dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace slamvale {
+
+namespace {
+
+const QString kAll = QStringLiteral("All");
+const QString kNone = QStringLiteral("None");
+const QString kNotApplicable = QStringLiteral("N/A");
+
+constexpr int kWidth = 794;
+constexpr int kMargin = 14;
+
+// The wrestler columns: left to right the slots stand as 2, 0, 1, 3.
+constexpr int kColumnBottom = 326;
+constexpr int kRandomHeight = 26;
+constexpr int kComboHeight = 24;
+constexpr int kGap = 4;
+
+// The lower band: announcers left and right, the title in the middle.
+constexpr int kBandTop = 336;
+constexpr int kBandListTop = 356;
+constexpr int kAnnouncerList = 140;
+constexpr int kAnnouncerPicture = 108;
+constexpr int kAnnouncerBlock = kAnnouncerList + 6 + kAnnouncerPicture;
+constexpr int kBeltLeft = kMargin + kAnnouncerBlock + 14;
+constexpr int kBeltWidth = kWidth - 2 * kBeltLeft;
+constexpr int kButtonTop = 522;
+constexpr int kButtonWidth = 160;
+constexpr int kButtonHeight = 32;
+
+const char* const kHeading = "color: #d9b45a; font-size: 9pt; font-weight: bold;";
+const char* const kHolder = "color: #ffffff; font-size: 9pt;";
+const char* const kVersus = "color: #d4a437; font-size: 30pt; font-weight: 900;";
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+// Entries carry their row's ID: once picked, a wrestler, announcer or title
+// is that row, whatever its name (two names that differ only in case, an
+// empty name, a name that is not valid text).
+constexpr int kIdRole = Qt::UserRole;
+
+std::int16_t idOf(const QListWidgetItem* item) {
+    return item ? static_cast<std::int16_t>(item->data(kIdRole).toInt()) : std::int16_t{0};
+}
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const char* style,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(align);
+    label->setStyleSheet(QString::fromLatin1(style));
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    return button;
+}
+
+// A list is as tall as the whole rows that fit in `available`: a name cut in
+// half at the bottom reads as a fault. What is left over stays empty below it.
+int wholeRowsHeight(QListWidget* list, int available) {
+    list->ensurePolished();
+    QListWidget probe;
+    probe.setFont(list->font());
+    probe.addItem(QStringLiteral("Wg"));
+    probe.ensurePolished();
+    const int row = std::max(1, probe.sizeHintForRow(0));
+    const int frame = 2 * list->frameWidth();
+    return std::max(1, (available - frame) / row) * row + frame;
+}
+
+QString indexed(const char* name, int index) {
+    return QString::fromLatin1(name) + QString::number(index);
+}
+
+// Where a slot's column stands and how big its picture is.
+struct Column {
+    int x;
+    int width;
+    int picture;
+};
+
+Column columnOf(int slot, bool tag) {
+    if (tag) {
+        // 14 | 2 | 12 | 0 | VS | 1 | 12 | 3 | 14
+        constexpr int width = 170;
+        constexpr int xs[4] = {196, 428, 14, 610};
+        return {xs[slot], width, 112};
+    }
+    constexpr int width = 200;
+    constexpr int xs[2] = {137, 457};
+    return {xs[slot], width, 128};
+}
+
+} // namespace
+
+frmSelect::frmSelect(Session& session, Rng& generator)
+    : ui::Screen(QStringLiteral("Slamvale: Wrestler Selection"), 11910, 8520), rng(&generator),
+      session_(session) {
+    setObjectName(QStringLiteral("frmSelect"));
+    setBackground(ui::BuiltinPicture(QStringLiteral("background")));
+
+    imgTag = ui::BuiltinPicture(QStringLiteral("banner-tag"));
+    imgBlankWrestler = ui::BuiltinPicture(QStringLiteral("blank-wrestler"));
+    imgBlankAnnouncer = ui::BuiltinPicture(QStringLiteral("blank-announcer"));
+    imgBlankBelt = ui::BuiltinPicture(QStringLiteral("blank-belt"));
+
+    imgBanner = new ui::PictureBox(this);
+    imgBanner->setObjectName(QStringLiteral("imgBanner"));
+    imgBanner->setBuiltin(ui::BuiltinPicture(QStringLiteral("banner-singles")));
+
+    // Created in the order the keyboard should visit them.
+    for (int slot : {2, 0, 1, 3})
+        buildSlot(slot);
+    lblVS =
+        makeLabel(this, QStringLiteral("lblVS"), QStringLiteral("VS"), kVersus, Qt::AlignCenter);
+    buildAnnouncer(0);
+    buildBelt();
+    buildAnnouncer(1);
+    buildButtons();
+    arrange();
+}
+
+void frmSelect::buildSlot(int slot) {
+    imgWrestler[slot] = new ui::PictureBox(this);
+    imgWrestler[slot]->setObjectName(indexed("imgWrestler", slot));
+
+    cboBrand[slot] = new ui::SortedComboBox(this);
+    cboBrand[slot]->setObjectName(indexed("cboBrand", slot));
+    cboBrand[slot]->setAccessibleName(QStringLiteral("Brand of wrestler %1").arg(slot + 1));
+    cboBrand[slot]->setMaxVisibleItems(12);
+    connect(cboBrand[slot], &QComboBox::currentIndexChanged, this, [this, slot](int index) {
+        if (index >= 0)
+            cboBrand_Click(slot);
+    });
+
+    lstWrestler[slot] = new ui::SortedListWidget(this);
+    lstWrestler[slot]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstWrestler[slot]->setObjectName(indexed("lstWrestler", slot));
+    lstWrestler[slot]->setAccessibleName(QStringLiteral("Wrestler %1").arg(slot + 1));
+    connect(lstWrestler[slot], &QListWidget::currentRowChanged, this, [this, slot](int row) {
+        if (row >= 0)
+            lstWrestler_Click(slot);
+    });
+
+    cmdRandom[slot] = makeButton(this, indexed("cmdRandom", slot), QStringLiteral("Random"));
+    cmdRandom[slot]->setAccessibleName(QStringLiteral("Random wrestler %1").arg(slot + 1));
+    connect(cmdRandom[slot], &QPushButton::clicked, this, [this, slot] { cmdRandom_Click(slot); });
+}
+
+void frmSelect::buildAnnouncer(int index) {
+    QLabel*& caption = index == 0 ? lblPBP : lblColor;
+    caption = makeLabel(this, index == 0 ? QStringLiteral("lblPBP") : QStringLiteral("lblColor"),
+                        index == 0 ? QStringLiteral("Play-By-Play Commentator")
+                                   : QStringLiteral("Color Commentator"),
+                        kHeading,
+                        index == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                   : Qt::AlignRight | Qt::AlignVCenter);
+
+    lstAnnouncer[index] = new ui::SortedListWidget(this);
+    lstAnnouncer[index]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstAnnouncer[index]->setObjectName(indexed("lstAnnouncer", index));
+    lstAnnouncer[index]->setAccessibleName(caption->text());
+    connect(lstAnnouncer[index], &QListWidget::currentRowChanged, this, [this, index](int row) {
+        if (row >= 0)
+            lstAnnouncer_Click(index);
+    });
+
+    imgAnnouncer[index] = new ui::PictureBox(this);
+    imgAnnouncer[index]->setObjectName(indexed("imgAnnouncer", index));
+}
+
+void frmSelect::buildBelt() {
+    lblBelt = makeLabel(this, QStringLiteral("lblBelt"), QStringLiteral("Championship"), kHeading,
+                        Qt::AlignCenter);
+    cboBelt = new ui::SortedComboBox(this);
+    cboBelt->setObjectName(QStringLiteral("cboBelt"));
+    lblBelt->setBuddy(cboBelt); // names the drop-down for a screen reader
+    cboBelt->setMaxVisibleItems(12);
+    connect(cboBelt, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            cboBelt_Click();
+    });
+    imgBelt = new ui::PictureBox(this);
+    imgBelt->setObjectName(QStringLiteral("imgBelt"));
+    lblHolder = makeLabel(this, QStringLiteral("lblHolder"), QStringLiteral("Current Holder"),
+                          kHeading, Qt::AlignCenter);
+    for (int i = 0; i < 2; ++i)
+        lblHolderName[i] =
+            makeLabel(this, indexed("lblHolderName", i), kNotApplicable, kHolder, Qt::AlignCenter);
+}
+
+void frmSelect::buildButtons() {
+    cmdStart = makeButton(this, QStringLiteral("cmdStart"), QStringLiteral("Start Match"));
+    cmdRules = makeButton(this, QStringLiteral("cmdRules"), QStringLiteral("Set Match Rules"));
+    cmdBack = makeButton(this, QStringLiteral("cmdBack"), QStringLiteral("Back"));
+    cmdStart->setDefault(true);
+    connect(cmdStart, &QPushButton::clicked, this, &frmSelect::cmdStart_Click);
+    connect(cmdRules, &QPushButton::clicked, this, &frmSelect::cmdRules_Click);
+    connect(cmdBack, &QPushButton::clicked, this, &frmSelect::cmdBack_Click);
+}
+
+// Places every control for the kind of match: a singles set-up centres its
+// two columns, a tag-team set-up spreads four across the screen.
+void frmSelect::arrange() {
+    imgBanner->setGeometry(0, 0, kWidth, 62);
+
+    for (int slot = 0; slot < 4; ++slot) {
+        const bool shown = slot < activeSlots();
+        for (QWidget* w : std::initializer_list<QWidget*>{imgWrestler[slot], cboBrand[slot],
+                                                          lstWrestler[slot], cmdRandom[slot]})
+            w->setVisible(shown);
+        if (!shown)
+            continue;
+        const Column c = columnOf(slot, tag_);
+        const int randomTop = kColumnBottom - kRandomHeight;
+        const int pictureTop = 68;
+        const int comboTop = pictureTop + c.picture + 6;
+        const int listTop = comboTop + kComboHeight + kGap;
+        imgWrestler[slot]->setGeometry(c.x + (c.width - c.picture) / 2, pictureTop, c.picture,
+                                       c.picture);
+        cboBrand[slot]->setGeometry(c.x, comboTop, c.width, kComboHeight);
+        lstWrestler[slot]->setGeometry(
+            c.x, listTop, c.width, wholeRowsHeight(lstWrestler[slot], randomTop - kGap - listTop));
+        cmdRandom[slot]->setGeometry(c.x, randomTop, c.width, kRandomHeight);
+    }
+    const Column left = columnOf(0, tag_);
+    const Column right = columnOf(1, tag_);
+    lblVS->setGeometry(left.x + left.width, 96, right.x - left.x - left.width, 64);
+
+    // Announcer pictures face the middle of the screen.
+    lblPBP->setGeometry(kMargin, kBandTop, kAnnouncerBlock, 18);
+    const int announcerRows = wholeRowsHeight(lstAnnouncer[0], kAnnouncerPicture);
+    lstAnnouncer[0]->setGeometry(kMargin, kBandListTop, kAnnouncerList, announcerRows);
+    imgAnnouncer[0]->setGeometry(kMargin + kAnnouncerList + 6, kBandListTop, kAnnouncerPicture,
+                                 kAnnouncerPicture);
+    const int rightBlock = kWidth - kMargin - kAnnouncerBlock;
+    lblColor->setGeometry(rightBlock, kBandTop, kAnnouncerBlock, 18);
+    imgAnnouncer[1]->setGeometry(rightBlock, kBandListTop, kAnnouncerPicture, kAnnouncerPicture);
+    lstAnnouncer[1]->setGeometry(rightBlock + kAnnouncerPicture + 6, kBandListTop, kAnnouncerList,
+                                 announcerRows);
+
+    lblBelt->setGeometry(kBeltLeft, kBandTop, kBeltWidth, 18);
+    cboBelt->setGeometry(kBeltLeft, kBandListTop, kBeltWidth, kComboHeight);
+    // The belt with its holders stacked underneath: a full-width line for
+    // each name, however long.
+    constexpr int beltWidth = 110;
+    constexpr int beltHeight = 66;
+    const int beltTop = kBandListTop + kComboHeight + 6;
+    imgBelt->setGeometry(kBeltLeft + (kBeltWidth - beltWidth) / 2, beltTop, beltWidth, beltHeight);
+    const int holderTop = beltTop + beltHeight + 4;
+    lblHolder->setGeometry(kBeltLeft, holderTop, kBeltWidth, 18);
+    lblHolderName[0]->setGeometry(kBeltLeft, holderTop + 18, kBeltWidth, 18);
+    lblHolderName[1]->setGeometry(kBeltLeft, holderTop + 36, kBeltWidth, 18);
+    lblHolderName[1]->setVisible(tag_);
+
+    const int buttonsLeft = (kWidth - 3 * kButtonWidth - 2 * 16) / 2;
+    const std::array<QPushButton*, 3> buttons = {cmdStart, cmdRules, cmdBack};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setGeometry(buttonsLeft + i * (kButtonWidth + 16), kButtonTop, kButtonWidth,
+                                kButtonHeight);
+}
+
+void frmSelect::Form_Load() {
+    tag_ = session_.setup.isTag();
+    if (tag_)
+        imgBanner->setBuiltin(imgTag);
+    arrange();
+    // Without a match screen to open there is nothing to start.
+    cmdStart->setEnabled(hasScreen(session_, ScreenId::Match));
+
+    Load_Brands();
+    Load_Announcers();
+    Load_Belts();
+}
+
+// ---- Wrestlers
+
+void frmSelect::Load_Brands() {
+    std::vector<store::BrandRow> brands;
+    try {
+        brands = store::listBrands(session_.db());
+    } catch (const store::StoreError&) {
+        // The filters still offer the whole roster and the wrestlers without a brand.
+    }
+    for (int slot = 0; slot < activeSlots(); ++slot) {
+        ui::SortedComboBox* filter = cboBrand[slot];
+        const QSignalBlocker quiet(filter);
+        filter->clear();
+        filter->addName(kNone);
+        for (const store::BrandRow& brand : brands)
+            filter->addName(qs(brand.BrandName));
+        // "All" stays on top even when a brand sorts ahead of it, so the top
+        // entry always means the whole roster and never runs dry.
+        filter->insertItem(0, kAll);
+        filter->setCurrentIndex(-1);
+    }
+    for (int slot = 0; slot < activeSlots(); ++slot)
+        cboBrand[slot]->setCurrentIndex(0);
+}
+
+void frmSelect::cboBrand_Click(int slot) {
+    Load_Wrestlers(slot);
+}
+
+void frmSelect::Load_Wrestlers(int slot) {
+    ui::SortedComboBox* filter = cboBrand[slot];
+    const int choice = filter->currentIndex();
+    if (choice < 0)
+        return;
+    const QString text = filter->itemText(choice);
+
+    std::vector<store::WrestlerRow> rows;
+    try {
+        if (choice == 0)
+            rows = store::listWrestlers(session_.db());
+        else if (text == kNone)
+            rows = store::listWrestlersWithoutBrand(session_.db());
+        else
+            rows = store::listWrestlersOfBrand(session_.db(), utf8(text));
+    } catch (const store::StoreError&) {
+        // The list stays as it was; its wrestler is picked again for the slot.
+        imgWrestler[slot]->setBuiltin(imgBlankWrestler);
+        lstWrestler_Click(slot);
+        return;
+    }
+
+    ui::SortedListWidget* list = lstWrestler[slot];
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const store::WrestlerRow& row : rows)
+            list->item(list->addName(qs(row.WrestlerName)))->setData(kIdRole, row.ID);
+    }
+    if (!rows.empty()) {
+        cmdRandom_Click(slot);
+        return;
+    }
+    session_.dialogs().notice(
+        this, QStringLiteral("There are no wrestlers assigned to the selected brand."));
+    filter->setCurrentIndex(0); // an empty whole roster does not come back here
+}
+
+void frmSelect::cmdRandom_Click(int slot) {
+    ui::SortedListWidget* list = lstWrestler[slot];
+    const int count = list->count();
+    if (count == 0)
+        return;
+    const int row = std::clamp(rng->below(count), 0, count - 1);
+    if (row == list->currentRow()) {
+        // The same entry again: no change to report, but the pick still runs.
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        lstWrestler_Click(slot);
+        return;
+    }
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void frmSelect::lstWrestler_Click(int slot) {
+    const std::int16_t id = wrestlerId(slot);
+    if (id == 0)
+        return;
+    const QString name = wrestlerName(slot);
+    try {
+        const auto row = store::findWrestler(session_.db(), id);
+        if (!row)
+            return; // gone from the store: the slot keeps what it showed
+        session_.setup.MatchWrestlerId[slot] = row->ID;
+        imgWrestler[slot]->loadOr(session_.programDir(), ui::kWrestlersFolder, qs(row->Picture),
+                                  imgBlankWrestler);
+        imgWrestler[slot]->setToolTip(name);
+    } catch (const store::StoreError&) {
+        // Passed over: the slot keeps what it showed.
+    }
+}
+
+std::int16_t frmSelect::wrestlerId(int slot) const {
+    return idOf(lstWrestler[slot]->currentItem());
+}
+
+QString frmSelect::wrestlerName(int slot) const {
+    // The current entry, not the selection: a Ctrl+click can clear the
+    // highlight but the slot still holds its wrestler.
+    const QListWidgetItem* item = lstWrestler[slot]->currentItem();
+    return item ? item->text() : QString();
+}
+
+// ---- Announcers
+
+void frmSelect::Load_Announcers() {
+    std::vector<store::AnnouncerRow> rows;
+    try {
+        rows = store::listAnnouncers(session_.db());
+    } catch (const store::StoreError&) {
+        return;
+    }
+    for (ui::SortedListWidget* list : lstAnnouncer) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const store::AnnouncerRow& row : rows)
+            list->item(list->addName(qs(row.AnnouncerName)))->setData(kIdRole, row.ID);
+    }
+    // By default the first two announcers in alphabetical order.
+    if (lstAnnouncer[0]->count() > 0)
+        lstAnnouncer[0]->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    if (lstAnnouncer[1]->count() > 1)
+        lstAnnouncer[1]->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+}
+
+void frmSelect::lstAnnouncer_Click(int index) {
+    const std::int16_t id = idOf(lstAnnouncer[index]->currentItem());
+    if (id == 0)
+        return;
+    const QString name = announcerName(index);
+    try {
+        const auto row = store::findAnnouncer(session_.db(), id);
+        if (!row)
+            return;
+        imgAnnouncer[index]->loadOr(session_.programDir(), ui::kAnnouncersFolder, qs(row->Picture),
+                                    imgBlankAnnouncer);
+        imgAnnouncer[index]->setToolTip(name);
+        session_.setup.MatchAnnouncerId[index] = row->ID;
+    } catch (const store::StoreError&) {
+    }
+}
+
+QString frmSelect::announcerName(int index) const {
+    const QListWidgetItem* item = lstAnnouncer[index]->currentItem();
+    return item ? item->text() : QString();
+}
+
+// ---- Championship
+
+void frmSelect::Load_Belts() {
+    std::vector<store::BeltRow> belts;
+    try {
+        belts =
+            store::listBeltsOfType(session_.db(), tag_ ? store::kTagTeamBelt : store::kSinglesBelt);
+    } catch (const store::StoreError&) {
+        // "None" alone: a match without a title can still be set up.
+    }
+    {
+        const QSignalBlocker quiet(cboBelt);
+        cboBelt->clear();
+        cboBelt->addName(kNone);
+        for (const store::BeltRow& belt : belts)
+            cboBelt->setItemData(cboBelt->addName(qs(belt.BeltName)), belt.ID, kIdRole);
+        cboBelt->setCurrentIndex(-1);
+    }
+    cboBelt->selectName(kNone);
+}
+
+void frmSelect::cboBelt_Click() {
+    const QString title = cboBelt->selectedText();
+    const auto beltId = static_cast<std::int16_t>(cboBelt->currentData(kIdRole).toInt());
+    holderId_ = {0, 0};
+    if (beltId == 0) {
+        session_.setup.MatchBeltId = 0;
+        imgBelt->setBuiltin(imgBlankBelt);
+        imgBelt->setToolTip(QString());
+        lblHolderName[0]->setText(kNotApplicable);
+        lblHolderName[1]->setText(kNotApplicable);
+        return;
+    }
+    std::vector<store::BeltHolderRow> rows;
+    try {
+        rows = store::beltWithHoldersById(session_.db(), beltId);
+    } catch (const store::StoreError&) {
+        return;
+    }
+    if (rows.empty())
+        return; // the title has gone: the controls keep what they showed
+
+    const store::BeltHolderRow& first = rows.front();
+    session_.setup.MatchBeltId = first.belt.ID;
+    imgBelt->loadOr(session_.programDir(), ui::kBeltsFolder, qs(first.belt.Picture), imgBlankBelt);
+    imgBelt->setToolTip(title + QStringLiteral(" Championship"));
+
+    if (!first.WrestlerName || first.WrestlerName->empty()) {
+        lblHolderName[0]->setText(kNone);
+        lblHolderName[1]->setText(kNone);
+        session_.setup.ChampionNames = "None";
+        return;
+    }
+    const std::string& holder = *first.WrestlerName;
+    holderId_[0] = first.WrestlerID.value_or(0);
+    if (rows.size() == 1 || !rows[1].WrestlerName) {
+        lblHolderName[0]->setText(qs(holder));
+        lblHolderName[1]->setText(kNone);
+        session_.setup.ChampionNames = holder;
+        return;
+    }
+    const std::string& partner = *rows[1].WrestlerName;
+    holderId_[1] = rows[1].WrestlerID.value_or(0);
+    lblHolderName[0]->setText(qs(holder));
+    lblHolderName[1]->setText(qs(partner));
+    session_.setup.ChampionNames = holder + " & " + partner;
+}
+
+// ---- Buttons
+
+void frmSelect::cmdStart_Click() {
+    if (!startChecksPass())
+        return;
+    if (!championsQuestionAgreed())
+        return;
+    openMatch();
+}
+
+bool frmSelect::startChecksPass() {
+    const QString pbp = announcerName(0);
+    const QString color = announcerName(1);
+    if (idOf(lstAnnouncer[0]->currentItem()) == idOf(lstAnnouncer[1]->currentItem())) {
+        session_.dialogs().notice(this,
+                                  QStringLiteral("You cannot select the same announcer twice."));
+        return false;
+    }
+    const int active = activeSlots();
+    for (int i = 0; i < active; ++i) {
+        for (int j = i + 1; j < active; ++j) {
+            if (wrestlerId(i) == wrestlerId(j)) {
+                session_.dialogs().notice(
+                    this, QStringLiteral("You cannot select the same wrestler twice."));
+                return false;
+            }
+        }
+    }
+    for (int i = 0; i < active; ++i) {
+        const QString name = wrestlerName(i);
+        if (name == pbp || name == color) {
+            session_.dialogs().notice(this, QStringLiteral("You cannot have a wrestler do "
+                                                           "commentary for a match that he/she "
+                                                           "is a part of."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmSelect::championsQuestionAgreed() {
+    const QString holder = lblHolderName[0]->text();
+    if (cboBelt->selectedText() == kNone || holder == kNone)
+        return true;
+
+    if (!tag_) {
+        if (wrestlerId(0) == holderId_[0] || wrestlerId(1) == holderId_[0])
+            return true;
+        return session_.dialogs().question(
+            this, QStringLiteral("The current champion, ") + holder +
+                      QStringLiteral(" is not a part of this match.\r\nDo you want to continue "
+                                     "and crown a new champion?"));
+    }
+
+    // The champions are in the match when they make up one whole team, in
+    // either order: the pair of rows, not their names glued together.
+    const QString partner = lblHolderName[1]->text();
+    const auto isTeam = [&](int a, int b) {
+        const std::int16_t first = wrestlerId(a);
+        const std::int16_t second = wrestlerId(b);
+        return (first == holderId_[0] && second == holderId_[1]) ||
+               (first == holderId_[1] && second == holderId_[0]);
+    };
+    if (isTeam(0, 2) || isTeam(1, 3))
+        return true;
+    return session_.dialogs().question(
+        this, QStringLiteral("The current champions, ") + holder + QStringLiteral(" & ") + partner +
+                  QStringLiteral(" is not a part of this match.\r\nDo you want to continue and "
+                                 "crown new champions?"));
+}
+
+void frmSelect::openMatch() {
+    QWidget* match = nullptr;
+    try {
+        match = buildScreen(session_, ScreenId::Match);
+    } catch (const std::exception& error) {
+        // The match could not load: stay here with every pick as it was.
+        session_.dialogs().notice(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!match)
+        return;
+    if (auto* banner = match->findChild<ui::PictureBox*>(QStringLiteral("imgBanner")))
+        banner->copyFrom(*imgBanner);
+    ui::replaceScreen(this, match);
+}
+
+void frmSelect::cmdRules_Click() {
+    ui::openSubordinate(this, new frmRules(session_));
+}
+
+void frmSelect::cmdBack_Click() {
+    showScreen(session_, ScreenId::MainMenu, this);
+}
+
+QWidget* openSelectScreen(Session& session, Rng& rng) {
+    auto* screen = new frmSelect(session, rng);
+    screen->Form_Load();
+    return screen;
+}
+
+QWidget* openSelectScreen(Session& session) {
+    return openSelectScreen(session, session.rng ? *session.rng : gameRng());
+}
+
+} // namespace slamvale

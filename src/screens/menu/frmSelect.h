@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/Rng.h"
+#include "ui/Pictures.h"
+#include "ui/Screen.h"
+#include "ui/SortedLists.h"
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+namespace slamvale {
+
+class Session;
+
+// The match set-up screen: who wrestles, who calls the match and which title
+// is at stake. Every pick goes straight into the session's set-up record; the
+// match screen reads it after this screen has closed.
+class frmSelect : public ui::Screen {
+    Q_OBJECT
+public:
+    // `rng` draws the random wrestlers; it must outlive the screen.
+    frmSelect(Session& session, Rng& rng);
+
+    // The loading step: lays out singles or tag team, fills every list and
+    // makes the first picks.
+    void Form_Load();
+
+    void Load_Brands();
+    void Load_Wrestlers(int slot);
+    void Load_Announcers();
+    void Load_Belts();
+
+    // The player's actions. Selecting an entry from code runs the same
+    // handler as a click.
+    void cboBrand_Click(int slot);
+    void lstWrestler_Click(int slot);
+    void cmdRandom_Click(int slot);
+    void lstAnnouncer_Click(int index);
+    void cboBelt_Click();
+    void cmdStart_Click();
+    void cmdRules_Click();
+    void cmdBack_Click();
+
+    // The wrestler shown in a slot (the list's current entry), empty when none.
+    QString wrestlerName(int slot) const;
+    // The ID of that wrestler's row, 0 when none.
+    std::int16_t wrestlerId(int slot) const;
+    QString announcerName(int index) const;
+    bool isTagTeam() const { return tag_; }
+
+    // Controls under their screen names; arrays are indexed by slot (wrestlers)
+    // or by role (announcers: 0 play-by-play, 1 colour).
+    std::array<ui::SortedComboBox*, 4> cboBrand{};
+    std::array<ui::SortedListWidget*, 4> lstWrestler{};
+    std::array<QPushButton*, 4> cmdRandom{};
+    std::array<ui::PictureBox*, 4> imgWrestler{};
+    QLabel* lblVS = nullptr;
+    QLabel* lblPBP = nullptr;
+    QLabel* lblColor = nullptr;
+    std::array<ui::SortedListWidget*, 2> lstAnnouncer{};
+    std::array<ui::PictureBox*, 2> imgAnnouncer{};
+    QLabel* lblBelt = nullptr;
+    ui::SortedComboBox* cboBelt = nullptr;
+    ui::PictureBox* imgBelt = nullptr;
+    QLabel* lblHolder = nullptr;
+    std::array<QLabel*, 2> lblHolderName{};
+    QPushButton* cmdStart = nullptr;
+    QPushButton* cmdRules = nullptr;
+    QPushButton* cmdBack = nullptr;
+    ui::PictureBox* imgBanner = nullptr;
+
+    // The built-in pictures the screen copies from.
+    ui::BuiltinPicture imgTag;
+    ui::BuiltinPicture imgBlankWrestler, imgBlankAnnouncer, imgBlankBelt;
+
+    Rng* rng = nullptr;
+
+private:
+    void buildSlot(int slot);
+    void buildAnnouncer(int index);
+    void buildBelt();
+    void buildButtons();
+    void arrange();
+    int activeSlots() const { return tag_ ? 4 : 2; }
+    // Shows the first message of the checks "Start Match" runs, or asks about
+    // absent champions; true when the match may start.
+    bool startChecksPass();
+    bool championsQuestionAgreed();
+    void openMatch();
+
+    Session& session_;
+    bool tag_ = false;
+    // The IDs of the chosen title's holders (0 for none), for the champions' question.
+    std::array<std::int16_t, 2> holderId_{};
+};
+
+// Builds the set-up screen for the session's kind of match and runs its
+// loading step. The first form draws from `rng`, the second from the
+// session's generator (the game's own when the session has none).
+QWidget* openSelectScreen(Session& session, Rng& rng);
+QWidget* openSelectScreen(Session& session);
+
+} // namespace slamvale

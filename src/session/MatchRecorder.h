@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/MatchResult.h"
+
+#include <string>
+
+namespace slamvale {
+
+namespace store {
+class Database;
+}
+
+// Writes what a finished match changes in the store, all of it or nothing:
+// the wins and losses, and for a title match the belt's new holders and a
+// title-history row dated `todayIso` ("YYYY-MM-DD") when the title changes
+// hands. Returns the title decision with the ring announcer's line. Throws
+// (store::StoreError, or std::runtime_error when the belt at stake is gone)
+// with nothing written.
+TitleDecision recordMatch(store::Database& db, const MatchResult& result,
+                          const std::string& todayIso);
+
+} // namespace slamvale

@@ -1,0 +1,96 @@
+#pragma once
+
+// What lives for the whole run of the game: the one store connection, the
+// victory conditions, the match set-up record and the editors' hand-over
+// values. Nothing here is ever saved.
+
+#include "engine/MatchState.h"
+#include "engine/Rng.h"
+#include "store/Database.h"
+
+#include <QString>
+#include <Qt>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QWidget;
+
+namespace slamvale {
+
+namespace ui {
+class Dialogs;
+}
+
+// The full-size screens of the game. A screen opens another only through the
+// registry (session/ScreenRegistry.h), never by including its header.
+enum class ScreenId {
+    MainMenu,
+    Select, // the match set-up screen
+    Match,  // the match screen, opened by the set-up screen
+    History,
+    Records,
+    Logs,
+    WrestlerEdit,
+    BeltEdit,
+    AnnouncerEdit,
+};
+
+class Session;
+
+// Builds a screen and runs its loading step. Returns the loaded screen, or
+// null when loading decided there is nothing to show.
+using ScreenFactory = std::function<QWidget*(Session&)>;
+
+class Session {
+public:
+    Session(QString programDir, ui::Dialogs& dialogs);
+
+    const QString& programDir() const { return programDir_; }
+    ui::Dialogs& dialogs() const { return dialogs_; }
+
+    // The store connection, opened by the first main-menu load of the run.
+    std::optional<store::Database> DbConnection;
+    store::Database& db();
+
+    VictoryRules rules;
+    MatchSetup setup;
+
+    // The game's one random generator, seeded once at start-up.
+    Rng* rng = nullptr;
+
+    // Hand-over values between the editors and their subordinate windows.
+    std::int16_t MoveSlotIndex = 0;
+    std::int16_t HistoryEntryId = 0;
+    std::int16_t CurrentBeltId = 0;
+
+    // The screen registry, filled at start-up; a menu button whose screen is
+    // missing stays disabled.
+    std::map<ScreenId, ScreenFactory> screens;
+
+    // Set while the run's first main menu is up and the store is not open yet:
+    // the game opens it just after that menu's first paint, so the menu comes
+    // up without waiting for the key derivation. Whatever needs the store
+    // sooner calls this to finish the opening at once.
+    std::function<void()> finishOpening;
+
+    // Key presses on the main menu go here (the unlockable wrestlers), with
+    // the menu they were pressed on and the brand an unlocked wrestler joins.
+    std::function<void(QWidget& menu, std::int16_t lowestBrandId, int key,
+                       Qt::KeyboardModifiers modifiers)>
+        unlockCode;
+
+    // Ends the program. The game quits; tests record the call.
+    std::function<void()> endProgram;
+    bool endRequested() const { return endRequested_; }
+    void requestEnd();
+
+private:
+    QString programDir_;
+    ui::Dialogs& dialogs_;
+    bool endRequested_ = false;
+};
+
+} // namespace slamvale
