@@ -5,6 +5,7 @@
 
 #include "QtPrinters.h"
 #include "Windows.h"
+#include "screens/menu/frmEnter.h"
 #include "session/Session.h"
 #include "store/Database.h"
 #include "store/Queries.h"
@@ -32,6 +33,7 @@ namespace slamvale::test {
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest() : session_(dir_.path(), dialogs_) {
+        session_.screens[ScreenId::MainMenu] = loadMainMenu; // where Back and the close box lead
         auto created = store::Database::create(dataFile(), password());
         // Tests never pull the plug, so waiting for the disk buys nothing.
         created.execute("PRAGMA synchronous = OFF");

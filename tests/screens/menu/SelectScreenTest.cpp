@@ -58,6 +58,7 @@ QString tagQuestion(const QString& first, const QString& second) {
 class SelectScreenTest : public ::testing::Test {
 protected:
     SelectScreenTest() : session_(folder_.path(), dialogs_) {
+        session_.screens[ScreenId::MainMenu] = loadMainMenu; // where Back and the close box lead
         session_.DbConnection.emplace(store::Database::open(
             folder_.dataFile(), std::string(store::kDefaultDatabasePassword)));
         store::Database& db = session_.db();
