@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace slamvale::ui {
 
 namespace {
@@ -90,9 +92,29 @@ private:
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
 };
 
-class ComboInterface : public QAccessibleWidget {
+// A drop-down list reads as a combo box named by its label, with the entry it
+// shows as a read-only text. Qt 6.4 gives a combo box no Selection on the
+// accessibility bus, which is where Orca looks for the chosen entry; it reads
+// a combo box's text instead on focus, and after an arrow key (or Home, End,
+// Page Up, Page Down) it speaks the text at a caret that moved. So a change of
+// entry is told as a new text with the caret moved: to the end of the new
+// entry, or to its start when the end is where the caret already was.
+class ComboInterface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ComboInterface(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit ComboInterface(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox), shown_(combo->currentText()),
+          caret_(int(shown_.size())) {
+        // The interface lives as long as its combo box, so the combo box can
+        // hold the connection.
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo,
+                         [this](const QString& now) { entryChanged(now); });
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
@@ -141,8 +163,55 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // The text: the entry shown, read-only, with no caret or selection of its own.
+    QString text(int startOffset, int endOffset) const override {
+        const QString shown = combo()->currentText();
+        const int start = std::clamp(startOffset, 0, int(shown.size()));
+        const int end =
+            endOffset < 0 ? int(shown.size()) : std::clamp(endOffset, start, int(shown.size()));
+        return shown.mid(start, end - start);
+    }
+    int characterCount() const override { return int(combo()->currentText().size()); }
+    int cursorPosition() const override { return std::min(caret_, characterCount()); }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    // One run of plain text: a reader splits what it speaks by these runs.
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
 private:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+    // The old entry goes out and the new one comes in, as one change of text,
+    // and the caret moves.
+    void entryChanged(const QString& now) {
+        if (now == shown_)
+            return;
+        const int before = std::min(caret_, int(shown_.size()));
+        const int end = int(now.size());
+        caret_ = end != before ? end : 0;
+        QAccessibleTextUpdateEvent changed(combo(), 0, shown_, now);
+        shown_ = now;
+        announce(changed);
+        QAccessibleTextCursorEvent moved(combo(), caret_);
+        announce(moved);
+    }
+
+    QString shown_;
+    int caret_ = 0;
 };
 
 class PictureInterface : public QAccessibleWidget {
@@ -177,7 +246,32 @@ QAccessibleInterface* gameInterface(const QString& className, QObject* object) {
     return nullptr;
 }
 
+AccessibilitySink& sink() {
+    static AccessibilitySink current;
+    return current;
+}
+
 } // namespace
+
+void setAccessibilitySink(AccessibilitySink next) {
+    sink() = std::move(next);
+}
+
+void announce(QAccessibleEvent& event) {
+    if (sink())
+        sink()(event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+void announceFocusedEntry(QWidget* list, int row) {
+    if (!list || row < 0 || !list->hasFocus())
+        return;
+    // A list's entries are its accessible children, one a row.
+    QAccessibleEvent event(list, QAccessible::Focus);
+    event.setChild(row);
+    announce(event);
+}
 
 void installAccessibility() {
     // After QApplication's own factory, so this one is asked first.

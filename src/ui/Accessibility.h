@@ -1,5 +1,10 @@
 #pragma once
 
+#include <functional>
+
+class QAccessibleEvent;
+class QWidget;
+
 namespace slamvale::ui {
 
 // Tells Qt's accessibility how the game's controls should read to a screen
@@ -13,10 +18,24 @@ namespace slamvale::ui {
 //   accessible name: a name set when the label was built would go stale as
 //   soon as its text changes.
 // - A drop-down list is named by its accessible name, else by the label it is
-//   the buddy of (QLabel::setBuddy, which also links the two for the reader);
-//   its value is the entry it shows.
+//   the buddy of (QLabel::setBuddy, which also links the two for the reader).
+//   The entry it shows is its text (Qt's bridge to the desktop's reader passes
+//   a text on, not a value), and a change of entry is told as a change of
+//   that text.
 // - A picture (PictureBox) is a graphic named by its accessible name, else by
 //   its tool tip: the tool tip already says what it shows.
 void installAccessibility();
+
+// Where the game's own accessibility events go: Qt's bridge to the screen
+// reader, unless a test has put its recorder in place (a null sink puts the
+// bridge back). Qt passes nothing on while no reader listens, so only a sink
+// sees them in a headless run.
+using AccessibilitySink = std::function<void(QAccessibleEvent&)>;
+void setAccessibilitySink(AccessibilitySink sink);
+void announce(QAccessibleEvent& event);
+
+// Tells the reader that the entry at `row` of the list `list` is where the
+// keyboard is. Only ever for the control that has the focus.
+void announceFocusedEntry(QWidget* list, int row);
 
 } // namespace slamvale::ui

@@ -237,6 +237,13 @@ QListWidget, QComboBox, QLineEdit, QTextEdit, QPlainTextEdit, QTableWidget, QTab
 }
 QComboBox QAbstractItemView { background: #3a3c42; color: #ffffff; }
 QHeaderView::section { background: #2b2d33; color: #ffffff; border: 1px solid #4a4d55; padding: 2px; }
+QWidget:disabled { color: #7d818a; }
+QListWidget:disabled, QListView:disabled, QComboBox:disabled, QLineEdit:disabled,
+QTextEdit:disabled, QPlainTextEdit:disabled, QTableWidget:disabled, QTableView:disabled {
+    background: #2a2c31; color: #7d818a; border-color: #3c3f46;
+    selection-background-color: #4a3230; selection-color: #9a9ea6;
+}
+QHeaderView::section:disabled { background: #24262b; color: #7d818a; border-color: #3c3f46; }
 QCheckBox, QRadioButton { spacing: 6px; border: 1px solid transparent; border-radius: 3px; padding: 1px 3px; }
 QListWidget:focus, QListView:focus, QTreeView:focus, QComboBox:focus, QLineEdit:focus,
 QTextEdit:focus, QPlainTextEdit:focus, QTableWidget:focus, QTableView:focus, QSpinBox:focus {
@@ -269,6 +276,10 @@ void applyArenaTheme(QApplication& app) {
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7d, 0x81, 0x8a));
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x7d, 0x81, 0x8a));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7d, 0x81, 0x8a));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(0x2a, 0x2c, 0x31));
+    palette.setColor(QPalette::Disabled, QPalette::Button, QColor(0x2a, 0x2c, 0x31));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x4a, 0x32, 0x30));
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(0x9a, 0x9e, 0xa6));
     QApplication::setPalette(palette);
     app.setStyleSheet(arenaStyleSheet());
     installAccessibility();

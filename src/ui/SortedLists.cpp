@@ -1,5 +1,7 @@
 #include "ui/SortedLists.h"
 
+#include "ui/Accessibility.h"
+
 #include <QSignalBlocker>
 
 namespace slamvale::ui {
@@ -62,6 +64,24 @@ bool SortedListWidget::selectName(const QString& name) {
         }
     }
     return false;
+}
+
+void SortedListWidget::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Qt tells the reader only of the list itself ("List with 17 items"), and
+    // only once this handler is done: the entry the keyboard lands on is told
+    // after that, so that it is what the reader speaks last.
+    QMetaObject::invokeMethod(
+        this, [this] { announceFocusedEntry(this, currentRow()); }, Qt::QueuedConnection);
+}
+
+void SortedListWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // QListView would tell the reader that the new entry has the focus even
+    // when the keyboard is on another control (a brand filter refilling this
+    // list, say); the reader would then speak a wrestler for the filter.
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid())
+        announceFocusedEntry(this, current.row());
 }
 
 SortedComboBox::SortedComboBox(QWidget* parent) : QComboBox(parent) {

@@ -13,7 +13,9 @@ bool caseInsensitiveLess(const QString& a, const QString& b);
 // A list that keeps its entries in case-insensitive alphabetical order,
 // whatever the order of adding. The selected entry is always the current one,
 // however it was selected (a click, the keyboard, a screen reader), so the
-// current-row signal reports every pick.
+// current-row signal reports every pick. A screen reader hears the current
+// entry when the keyboard comes into the list and as it moves there, and
+// nothing of a list that changes while the keyboard is elsewhere.
 class SortedListWidget : public QListWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,10 @@ public:
     // Selects the first entry whose text equals `name` exactly; returns false
     // when there is none.
     bool selectName(const QString& name);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };
 
 // A drop-down list with the same ordering. It starts with nothing selected,

@@ -1,5 +1,8 @@
 #include "ui/Screen.h"
 
+#include "ui/NumericBox.h"
+#include "ui/SortedLists.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,6 +262,96 @@ TEST(Screen, TheFocusShowsOnEveryKindOfControl) {
         EXPECT_NE(without, with) << name << " looks the same with the focus";
     }
     qApp->setStyleSheet(previousSheet);
+}
+
+// Pixels as light as the arena's text (every channel above 0xc8): what the
+// eye reads as "on".
+int lightPixels(const QImage& image) {
+    int count = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = rgb.pixelColor(x, y);
+            if (c.red() > 0xc8 && c.green() > 0xc8 && c.blue() > 0xc8)
+                ++count;
+        }
+    return count;
+}
+
+// A disabled control is drawn dimmed, whatever its kind: its text and marks
+// go grey, so nothing of it is as light as the text of an enabled one.
+TEST(Screen, ADisabledControlLooksDisabledOnEveryKindOfControl) {
+    const QString previousSheet = qApp->styleSheet();
+    const QPalette previousPalette = QApplication::palette();
+    applyArenaTheme(*qApp);
+    const std::vector<std::pair<const char*, std::function<QWidget*(QWidget*)>>> kinds = {
+        {"button", [](QWidget* p) { return new QPushButton("Save Belt", p); }},
+        {"list",
+         [](QWidget* p) {
+             auto* w = new SortedListWidget(p);
+             for (const char* name : {"Ada Quill", "Bram Stoke", "Cole Vance"})
+                 w->addName(name);
+             w->setCurrentRow(1);
+             return w;
+         }},
+        {"drop-down",
+         [](QWidget* p) {
+             auto* w = new SortedComboBox(p);
+             w->addName("Bram Stoke");
+             w->setCurrentIndex(0);
+             return w;
+         }},
+        {"plain drop-down",
+         [](QWidget* p) {
+             auto* w = new QComboBox(p);
+             w->addItems({"Singles", "Tag Team"});
+             return w;
+         }},
+        {"check box",
+         [](QWidget* p) {
+             auto* w = new QCheckBox("Pin Attempt", p);
+             w->setChecked(true);
+             return w;
+         }},
+        {"commentary",
+         [](QWidget* p) {
+             auto* w = new QPlainTextEdit("Gus: What a move!", p);
+             w->setReadOnly(true);
+             return w;
+         }},
+        {"text box", [](QWidget* p) { return new QLineEdit("Tidewater Tag Team", p); }},
+        {"numeric box",
+         [](QWidget* p) {
+             auto* w = new NumericBox(p);
+             w->setText("88");
+             return w;
+         }},
+        {"grid",
+         [](QWidget* p) {
+             auto* w = new QTableWidget(2, 2, p);
+             w->setHorizontalHeaderLabels({"Holder", "Date Won"});
+             w->setItem(0, 0, new QTableWidgetItem("Ada Quill"));
+             w->setItem(0, 1, new QTableWidgetItem("7/4/2024"));
+             w->selectRow(0);
+             return w;
+         }},
+    };
+    for (const auto& [name, make] : kinds) {
+        Screen screen("screen", 5130, 3000);
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        QWidget* control = make(&screen);
+        control->setGeometry(10, 10, 220, 110);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen)) << name;
+        const QImage enabled = control->grab().toImage();
+        control->setEnabled(false);
+        QApplication::processEvents();
+        const QImage disabled = control->grab().toImage();
+        EXPECT_GT(lightPixels(enabled), 0) << name << ": nothing light to dim";
+        EXPECT_EQ(lightPixels(disabled), 0) << name << " looks enabled when disabled";
+    }
+    qApp->setStyleSheet(previousSheet);
+    QApplication::setPalette(previousPalette);
 }
 
 TEST(Screen, DialogsStandOverTheGameWindowOrTheScreen) {

@@ -86,6 +86,7 @@ void RecordEditor::buildFrame() {
     lstNames = new ui::SortedListWidget(this);
     lstNames->setObjectName(text(d.listName));
     lstNames->setAccessibleName(records);
+    lblTotal->setBuddy(lstNames);
     lstNames->setAccessibleDescription(QStringLiteral("Choose the entry to show and edit"));
     lstNames->setFixedWidth(kListWidth);
     lstNames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -152,6 +152,10 @@ void frmSelect::buildSlot(int slot) {
     cboBrand[slot] = new ui::SortedComboBox(this);
     cboBrand[slot]->setObjectName(indexed("cboBrand", slot));
     cboBrand[slot]->setAccessibleName(QStringLiteral("Brand of wrestler %1").arg(slot + 1));
+    lblBrand[slot] = new QLabel(cboBrand[slot]->accessibleName(), this);
+    lblBrand[slot]->setObjectName(indexed("lblBrand", slot));
+    lblBrand[slot]->setBuddy(cboBrand[slot]);
+    lblBrand[slot]->hide();
     cboBrand[slot]->setMaxVisibleItems(12);
     connect(cboBrand[slot], &QComboBox::currentIndexChanged, this, [this, slot](int index) {
         if (index >= 0)
@@ -185,6 +189,7 @@ void frmSelect::buildAnnouncer(int index) {
     lstAnnouncer[index]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstAnnouncer[index]->setObjectName(indexed("lstAnnouncer", index));
     lstAnnouncer[index]->setAccessibleName(caption->text());
+    caption->setBuddy(lstAnnouncer[index]);
     connect(lstAnnouncer[index], &QListWidget::currentRowChanged, this, [this, index](int row) {
         if (row >= 0)
             lstAnnouncer_Click(index);

@@ -54,6 +54,9 @@ public:
     // Controls under their screen names; arrays are indexed by slot (wrestlers)
     // or by role (announcers: 0 play-by-play, 1 colour).
     std::array<ui::SortedComboBox*, 4> cboBrand{};
+    // Never shown: the screen draws no caption over a brand filter, but a
+    // screen reader is told by these which label names each one.
+    std::array<QLabel*, 4> lblBrand{};
     std::array<ui::SortedListWidget*, 4> lstWrestler{};
     std::array<QPushButton*, 4> cmdRandom{};
     std::array<ui::PictureBox*, 4> imgWrestler{};
