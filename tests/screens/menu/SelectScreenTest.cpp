@@ -8,6 +8,7 @@
 #include "screens/menu/frmRules.h"
 #include "session/Session.h"
 #include "store/Queries.h"
+#include "ui/Accessibility.h"
 #include "ui/Dialogs.h"
 
 #include <QAccessible>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace slamvale {
 namespace {
@@ -1063,6 +1065,73 @@ TEST_F(SelectScreenTest, AScreenReaderReadsWhatTheScreenShows) {
     EXPECT_EQ(name(rules), "Slamvale: Match Rules");
     EXPECT_EQ(name(rules->chkKO), "Knock-Out");
     delete rules.data();
+}
+
+// The labels a screen reader is told name `control`: from the control's side
+// (labelled by) and from the labels' side (label for).
+QStringList labelledBy(QObject* control) {
+    QStringList out;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+    for (const auto& [other, relation] : iface->relations(QAccessible::Label))
+        out << other->text(QAccessible::Name);
+    return out;
+}
+QStringList labelsFor(QWidget* screen, QObject* control) {
+    QStringList out;
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+        for (const auto& [other, relation] : iface->relations(QAccessible::Labelled))
+            if (other->object() == control)
+                out << iface->text(QAccessible::Name);
+    }
+    return out;
+}
+
+TEST_F(SelectScreenTest, EveryDropDownAndListIsTiedToTheLabelThatNamesIt) {
+    frmSelect& s = open(true, {0, 1, 2, 3});
+    EXPECT_EQ(labelledBy(s.cboBelt), QStringList{"Championship"});
+    EXPECT_EQ(labelsFor(&s, s.cboBelt), QStringList{"Championship"});
+    // Qt's list interface carries no relations of its own: the label's side says it.
+    EXPECT_EQ(labelsFor(&s, s.lstAnnouncer[0]), QStringList{"Play-By-Play Commentator"});
+    EXPECT_EQ(labelsFor(&s, s.lstAnnouncer[1]), QStringList{"Color Commentator"});
+    for (int slot = 0; slot < 4; ++slot) {
+        const QStringList brand{QString("Brand of wrestler %1").arg(slot + 1)};
+        EXPECT_EQ(labelledBy(s.cboBrand[slot]), brand) << slot;
+        EXPECT_EQ(labelsFor(&s, s.cboBrand[slot]), brand) << slot;
+    }
+}
+
+// A brand chosen with the keyboard is what the reader hears, and the wrestler
+// list refilled behind it does not pull the reader away from the filter.
+TEST_F(SelectScreenTest, ABrandChosenFromTheKeyboardIsSpokenAndTheListKeepsQuiet) {
+    frmSelect& s = open(false, {0, 1});
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.cboBrand[0]->setFocus();
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(s.cboBrand[0])->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "All");
+
+    std::vector<std::pair<QAccessible::Event, QObject*>> told;
+    ui::setAccessibilitySink(
+        [&](QAccessibleEvent& event) { told.emplace_back(event.type(), event.object()); });
+    rng_.roll(0, 1); // the new list's random pick
+    QTest::keyClick(s.cboBrand[0], Qt::Key_End);
+    QApplication::processEvents();
+    ui::setAccessibilitySink(nullptr);
+
+    EXPECT_EQ(s.cboBrand[0]->currentText(), "None") << "the last entry";
+    EXPECT_EQ(s.wrestlerName(0), "Eli Marsh") << "the list was refilled and picked in";
+    EXPECT_EQ(text->text(0, text->characterCount()), "None");
+    bool filterSpoke = false;
+    for (const auto& [type, object] : told) {
+        EXPECT_FALSE(type == QAccessible::Focus && object != s.cboBrand[0])
+            << "a focus event went to " << object->objectName().toStdString();
+        filterSpoke =
+            filterSpoke || (object == s.cboBrand[0] && type == QAccessible::TextCaretMoved);
+    }
+    EXPECT_TRUE(filterSpoke);
 }
 
 TEST_F(SelectScreenTest, AWrestlerPickedThroughAScreenReaderIsTheOneWhoWrestles) {
