@@ -63,6 +63,20 @@ void ReportGrid::setStretchColumn(int column) {
     horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
 }
 
+void ReportGrid::showEvent(QShowEvent* event) {
+    // Measured once the theme's font and padding are on the header.
+    QHeaderView* header = horizontalHeader();
+    header->ensurePolished();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->sectionResizeMode(column) == QHeaderView::Stretch)
+            continue;
+        const int needed = header->sectionSizeHint(column);
+        if (columnWidth(column) < needed)
+            setColumnWidth(column, needed);
+    }
+    QTableView::showEvent(event);
+}
+
 void ReportGrid::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (sortable_ && enter && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {

@@ -19,7 +19,9 @@ public:
     explicit ReportGrid(QWidget* parent = nullptr);
 
     void setSortable(bool sortable) { sortable_ = sortable; }
-    // Column widths as designed, in twips.
+    // Column widths as designed, in twips; a column too narrow for its
+    // heading (with the sort arrow, where one is shown) is widened to fit it
+    // when the grid is shown, at the stretch column's expense.
     void setColumnWidthsTwips(std::initializer_list<int> widths);
     // The column that takes whatever width the others leave, so that the grid
     // never needs a horizontal scroll bar.
@@ -30,6 +32,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool sortable_ = false;

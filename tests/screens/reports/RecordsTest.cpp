@@ -3,8 +3,10 @@
 #include "ReportsFixture.h"
 #include "app/GameScreens.h"
 #include "screens/reports/ReportGrid.h"
+#include "ui/Screen.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -138,6 +140,28 @@ TEST_F(RecordsTest, HeadersAndTheEnterKeySortToo) {
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(column(model, RecordsModel::Matches), (QStringList{"12", "9", "8", "8", "3", "0"}));
     EXPECT_EQ(grid->currentIndex(), model.index(0, RecordsModel::Matches));
+}
+
+// Under the game's look, every heading shows whole beside the sort arrow,
+// wherever the arrow stands.
+TEST_F(RecordsTest, EveryHeadingShowsWholeBesideTheSortArrow) {
+    const QString previousSheet = qApp->styleSheet();
+    qApp->setStyleSheet(ui::arenaStyleSheet());
+    addRoster();
+    frmRecords* screen = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    QHeaderView* header = screen->flxRecords->horizontalHeader();
+    ASSERT_TRUE(header->isSortIndicatorShown());
+    const QAbstractItemModel& model = *screen->model();
+    for (int section = 0; section < header->count(); ++section) {
+        const QString heading = model.headerData(section, Qt::Horizontal).toString();
+        header->setSortIndicator(section, Qt::DescendingOrder);
+        EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section))
+            << heading.toStdString() << " is cut or covered by the arrow";
+    }
+    EXPECT_LE(header->length(), screen->flxRecords->viewport()->width())
+        << "the grid still fits without a horizontal scroll bar";
+    qApp->setStyleSheet(previousSheet);
 }
 
 TEST_F(RecordsTest, MatchesAddUpBeyondSixteenAndThirtyTwoBits) {
