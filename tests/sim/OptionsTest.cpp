@@ -1,7 +1,9 @@
+#include "CaseNames.h"
 #include "sim/SimOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,16 @@ TEST(SimOptions, BenchAndHelp) {
 }
 
 struct BadArguments {
+    const char* title;
     std::vector<std::string> args;
     const char* fragment; // part of the message that tells the user what is wrong
 };
+
+void PrintTo(const BadArguments& c, std::ostream* out) {
+    *out << c.title << ":";
+    for (const std::string& arg : c.args)
+        *out << " '" << arg << "'";
+}
 
 class SimOptionsRefuse : public ::testing::TestWithParam<BadArguments> {};
 
@@ -70,34 +79,58 @@ TEST_P(SimOptionsRefuse, WithAMessageNamingTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimOptionsRefuse,
     ::testing::Values(
-        BadArguments{{}, "nothing to do"}, BadArguments{{"--matches", "5"}, "no wrestlers"},
-        BadArguments{{"--wrestlers", "A,B"}, "--matches is missing"},
-        BadArguments{{"--wrestlers", "A", "--matches", "5"}, "needs 2 names"},
-        BadArguments{{"--wrestlers", "A,B,C", "--matches", "5"}, "needs 2 names"},
-        BadArguments{{"--tag", "A,B,C", "--matches", "5"}, "needs 4 names"},
-        BadArguments{{"--wrestlers", "A,,B", "--matches", "5"}, "empty wrestler name"},
-        BadArguments{{"--wrestlers", "A, ", "--matches", "5"}, "empty wrestler name"},
-        BadArguments{{"--wrestlers", "A,B", "--tag", "A,B,C,D", "--matches", "5"},
+        BadArguments{"NoArguments", {}, "nothing to do"},
+        BadArguments{"NoWrestlers", {"--matches", "5"}, "no wrestlers"},
+        BadArguments{"NoMatches", {"--wrestlers", "A,B"}, "--matches is missing"},
+        BadArguments{"OneSinglesName", {"--wrestlers", "A", "--matches", "5"}, "needs 2 names"},
+        BadArguments{
+            "ThreeSinglesNames", {"--wrestlers", "A,B,C", "--matches", "5"}, "needs 2 names"},
+        BadArguments{"ThreeTagNames", {"--tag", "A,B,C", "--matches", "5"}, "needs 4 names"},
+        BadArguments{"EmptyNameBetweenCommas",
+                     {"--wrestlers", "A,,B", "--matches", "5"},
+                     "empty wrestler name"},
+        BadArguments{"BlankName", {"--wrestlers", "A, ", "--matches", "5"}, "empty wrestler name"},
+        BadArguments{"SinglesAndTag",
+                     {"--wrestlers", "A,B", "--tag", "A,B,C,D", "--matches", "5"},
                      "either --wrestlers or --tag"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "0"}, "--matches must be"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "-3"}, "whole number"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "12x"}, "whole number"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "99999999999999999999"}, "whole number"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--matches", "6"}, "given twice"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--seed", "-1"}, "whole number"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--seed"}, "needs a value"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,rope"},
+        BadArguments{"ZeroMatches", {"--wrestlers", "A,B", "--matches", "0"}, "--matches must be"},
+        BadArguments{"NegativeMatches", {"--wrestlers", "A,B", "--matches", "-3"}, "whole number"},
+        BadArguments{
+            "MatchesNotANumber", {"--wrestlers", "A,B", "--matches", "12x"}, "whole number"},
+        BadArguments{"MatchesTooLarge",
+                     {"--wrestlers", "A,B", "--matches", "99999999999999999999"},
+                     "whole number"},
+        BadArguments{"MatchesTwice",
+                     {"--wrestlers", "A,B", "--matches", "5", "--matches", "6"},
+                     "given twice"},
+        BadArguments{"NegativeSeed",
+                     {"--wrestlers", "A,B", "--matches", "5", "--seed", "-1"},
+                     "whole number"},
+        BadArguments{"SeedWithoutValue",
+                     {"--wrestlers", "A,B", "--matches", "5", "--seed"},
+                     "needs a value"},
+        BadArguments{"UnknownRule",
+                     {"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,rope"},
                      "bad rule 'rope'"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,,ko"}, "bad rule"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", ""}, "no rule"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "sub,sub"}, "given twice"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--belt", " "}, "--belt needs"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--log="}, "--log needs"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--db="}, "--db needs"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--speed", "9"},
+        BadArguments{"EmptyRuleBetweenCommas",
+                     {"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,,ko"},
+                     "bad rule"},
+        BadArguments{"NoRules", {"--wrestlers", "A,B", "--matches", "5", "--rules", ""}, "no rule"},
+        BadArguments{"RuleTwice",
+                     {"--wrestlers", "A,B", "--matches", "5", "--rules", "sub,sub"},
+                     "given twice"},
+        BadArguments{
+            "BlankBelt", {"--wrestlers", "A,B", "--matches", "5", "--belt", " "}, "--belt needs"},
+        BadArguments{"EmptyLog", {"--wrestlers", "A,B", "--matches", "5", "--log="}, "--log needs"},
+        BadArguments{"EmptyDb", {"--wrestlers", "A,B", "--matches", "5", "--db="}, "--db needs"},
+        BadArguments{"UnknownOption",
+                     {"--wrestlers", "A,B", "--matches", "5", "--speed", "9"},
                      "unknown option '--speed'"},
-        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "extra"}, "unexpected argument"},
-        BadArguments{{"bench", "--matches", "5"}, "bench takes no options"}));
+        BadArguments{"StrayArgument",
+                     {"--wrestlers", "A,B", "--matches", "5", "extra"},
+                     "unexpected argument"},
+        BadArguments{"BenchWithOptions", {"bench", "--matches", "5"}, "bench takes no options"}),
+    test::ByTitle{});
 
 TEST(SimRules, AnySubsetInAnyOrderComesBackInTheUsualOrder) {
     struct Case {

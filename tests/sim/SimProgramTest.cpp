@@ -1,4 +1,5 @@
 #include "../store/FilePermissions.h"
+#include "CaseNames.h"
 #include "HotJournal.h"
 #include "SimFixture.h"
 #include "store/AtomicFile.h"
@@ -48,6 +49,10 @@ struct BadInput {
     std::function<std::vector<std::string>(const fs::path& folder)> prepare;
     const char* fragment;
 };
+
+void PrintTo(const BadInput& c, std::ostream* out) {
+    *out << c.title;
+}
 
 std::vector<std::string> singles(std::string names, std::vector<std::string> more = {}) {
     std::vector<std::string> args{"--wrestlers", std::move(names), "--matches", "3"};
@@ -192,14 +197,7 @@ TEST_P(SimBadInput, GetsOneLineOnStderrAndExitCodeTwo) {
     EXPECT_EQ(r.err.find(kPassword), std::string::npos) << "the password leaked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SimBadInput, ::testing::ValuesIn(kBadInputs),
-                         [](const ::testing::TestParamInfo<BadInput>& info) {
-                             std::string name = info.param.title;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SimBadInput, ::testing::ValuesIn(kBadInputs), test::ByTitle{});
 
 // ---- output
 
