@@ -158,9 +158,13 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     int runs = kDefaultRuns;
+    bool withoutIndex = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        // The store as a version before the history index left it, for comparison.
+        else if (std::strcmp(argv[i], "--without-index") == 0)
+            withoutIndex = true;
     }
     QApplication app(argc, argv);
     ui::applyArenaTheme(app);
@@ -181,6 +185,8 @@ int main(int argc, char** argv) {
     Session session(folder.path(), dialogs);
     session.DbConnection.emplace(
         store::Database::open(file, std::string(store::kDefaultDatabasePassword)));
+    if (withoutIndex)
+        session.db().execute("DROP INDEX TitleHistoryByBelt");
 
     std::vector<Run> results;
     for (int run = 0; run < runs; ++run) {
@@ -247,8 +253,9 @@ int main(int argc, char** argv) {
         load.push_back(r.loadMs);
     }
     const auto [fastest, slowest] = std::minmax_element(wall.begin(), wall.end());
-    std::printf("Belt editor opened to its first paint, %d runs (platform %s):\n", runs,
-                qPrintable(QGuiApplication::platformName()));
+    std::printf("Belt editor opened to its first paint, %d runs (platform %s, %s):\n", runs,
+                qPrintable(QGuiApplication::platformName()),
+                withoutIndex ? "without the history index" : "with the history index");
     std::printf("  elapsed            median %6.1f ms  (fastest %.1f, slowest %.1f)\n",
                 median(wall), *fastest, *slowest);
     std::printf("  processor time     median %6.1f ms\n", median(cpu));

@@ -39,6 +39,7 @@ using namespace slamvale;
 constexpr int kWrestlers = 10'000;
 constexpr int kReigns = 100'000;
 constexpr double kGoalMs = 300.0;
+constexpr double kHistoryGoalMs = 60.0;
 
 // Waits for the widget's next paint.
 class PaintWatch : public QObject {
@@ -180,9 +181,14 @@ void runHistory(Session& session, std::vector<Figure>& figures, std::size_t at) 
 
 int main(int argc, char** argv) {
     int runs = 7;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0)
+    bool withoutIndex = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        // The store as a version before the history index left it, for comparison.
+        if (std::strcmp(argv[i], "--without-index") == 0)
+            withoutIndex = true;
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -198,6 +204,8 @@ int main(int argc, char** argv) {
     Session session(dir.path(), dialogs);
     session.DbConnection.emplace(
         store::Database::open(file, std::string(store::kDefaultDatabasePassword)));
+    if (withoutIndex)
+        session.db().execute("DROP INDEX TitleHistoryByBelt");
 
     std::vector<Figure> figures = {
         {"records: open (10,000 wrestlers, sorted by Winning %)", {}, {}},
@@ -215,17 +223,21 @@ int main(int argc, char** argv) {
         runHistory(session, figures, 6);
     }
 
-    std::printf("Report screens, %d runs each (platform %s); goal under %.0f ms\n", runs,
-                qPrintable(QGuiApplication::platformName()), kGoalMs);
-    std::printf("  %-52s %13s %13s %13s\n", "", "elapsed med.", "slowest", "processor med.");
+    std::printf("Report screens, %d runs each (platform %s, %s)\n", runs,
+                qPrintable(QGuiApplication::platformName()),
+                withoutIndex ? "without the history index" : "with the history index");
+    std::printf("  %-52s %13s %13s %13s %8s\n", "", "elapsed med.", "slowest", "processor med.",
+                "goal");
     bool allMet = true;
     for (const Figure& f : figures) {
         const double slowest = *std::max_element(f.ms.begin(), f.ms.end());
-        allMet = allMet && median(f.cpuMs) < kGoalMs;
-        std::printf("  %-52s %10.1f ms %10.1f ms %10.1f ms\n", f.name.c_str(), median(f.ms),
-                    slowest, median(f.cpuMs));
+        // The title history has the tighter goal since its reads come off an index.
+        const double goal = f.name.rfind("history", 0) == 0 ? kHistoryGoalMs : kGoalMs;
+        allMet = allMet && median(f.cpuMs) < goal;
+        std::printf("  %-52s %10.1f ms %10.1f ms %10.1f ms %5.0f ms\n", f.name.c_str(),
+                    median(f.ms), slowest, median(f.cpuMs), goal);
     }
-    std::printf("%s\n", allMet ? "every figure under the goal (processor time)"
-                               : "some figure over the goal (processor time)");
+    std::printf("%s\n", allMet ? "every figure under its goal (processor time)"
+                               : "some figure over its goal (processor time)");
     return 0;
 }

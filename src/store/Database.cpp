@@ -211,6 +211,8 @@ Database Database::open(const std::filesystem::path& file, const std::string& pa
     db.mode_ = mode;
     db.pagesChecked_ = check == PageCheck::Full;
     verifySchema(db);
+    if (mode == OpenMode::ReadWrite && check == PageCheck::Full)
+        addMissingIndexes(db);
     return db;
 }
 
@@ -221,6 +223,9 @@ void Database::checkPages() {
     checkAllPages(db_, file_, mode_);
     if (mode_ == OpenMode::ReadWrite) {
         execute("PRAGMA query_only = 0");
+        // A roster made by an earlier version gains the indexes now; one that
+        // cannot take them still plays.
+        addMissingIndexes(*this);
     }
     pagesChecked_ = true;
 }

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 
 #include <array>
+#include <exception>
 
 namespace slamvale::store {
 
@@ -78,6 +79,35 @@ const std::array kTables{
     TableDef{"Brands", kBrands},         TableDef{"Belts", kBelts},
     TableDef{"Announcers", kAnnouncers}, TableDef{"TitleHistory", kTitleHistory},
 };
+
+struct IndexDef {
+    std::string_view name;
+    std::string_view create;
+};
+
+// A belt's history is read newest first (date, then the later entry of a
+// day). This index gives the rows in that order and holds every column those
+// reads take, so a long history comes straight off the index: no sort, and
+// no visit to the table's rows. ID is named although every index ends with
+// the row's key anyway: here it must sort before Holder.
+constexpr std::array kIndexes{
+    IndexDef{"TitleHistoryByBelt",
+             "CREATE INDEX IF NOT EXISTS TitleHistoryByBelt ON TitleHistory (BeltID, Date, ID, "
+             "Holder)"},
+};
+
+constexpr std::array<std::string_view, kIndexes.size()> kIndexNames = [] {
+    std::array<std::string_view, kIndexes.size()> names{};
+    for (std::size_t i = 0; i < kIndexes.size(); ++i)
+        names[i] = kIndexes[i].name;
+    return names;
+}();
+
+bool hasIndex(Database& db, std::string_view name) {
+    Statement query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    query.bind(1, name);
+    return query.step() && query.integer(0) > 0;
+}
 
 std::string columnDeclaration(const ColumnDef& column) {
     std::string sql(column.name);
@@ -162,7 +192,28 @@ void createSchema(Database& db) {
         sql += ")";
         db.execute(sql);
     }
+    for (const auto& index : kIndexes)
+        db.execute(index.create);
     transaction.commit();
+}
+
+std::span<const std::string_view> schemaIndexNames() {
+    return kIndexNames;
+}
+
+bool addMissingIndexes(Database& db) noexcept {
+    try {
+        for (const auto& index : kIndexes) {
+            // Looked up first, so that opening an up-to-date file never asks
+            // for the right to write it.
+            if (!hasIndex(db, index.name))
+                db.execute(index.create);
+        }
+        return true;
+    } catch (const std::exception&) {
+        // A statement that fails is undone by the store as a whole.
+        return false;
+    }
 }
 
 void verifySchema(Database& db) {

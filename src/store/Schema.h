@@ -34,6 +34,15 @@ std::string assignmentList(const TableDef& table);
 
 // Lays the tables down in an empty database.
 void createSchema(Database& db);
+// The indexes the game's reads rely on for speed, by name: they hold no data
+// of their own, so a store without them reads the same rows, only slower.
+std::span<const std::string_view> schemaIndexNames();
+// Adds whichever of those indexes the store lacks and leaves the rows as they
+// are. Returns false, having changed nothing, when the file could not take
+// them (written elsewhere at the moment, a full disk): the game goes on
+// without them and tries again on its next opening.
+bool addMissingIndexes(Database& db) noexcept;
+
 // Throws StoreError(WrongSchema) naming the first table or column that is missing.
 void verifySchema(Database& db);
 
