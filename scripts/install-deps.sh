@@ -9,6 +9,7 @@ packages=(
     libsqlcipher-dev sqlcipher libssl-dev
     libsdl2-mixer-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    nlohmann-json3-dev
     fonts-dejavu-core
 )
 

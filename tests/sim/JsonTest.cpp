@@ -23,9 +23,10 @@ TEST(SimJson, StringsAreEscapedAndStayValidUtf8) {
         {"\x1f\b\f", "\"\\u001f\\b\\f\""},
         {"Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x92\xAA",
          "\"Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x92\xAA\""},
-        // Latin-1 bytes, a cut-off sequence, an overlong slash and a surrogate.
+        // Latin-1 bytes, a cut-off sequence (one mark for the whole of it), an
+        // overlong slash and a surrogate.
         {"Jos\xE9", "\"Jos\xEF\xBF\xBD\""},
-        {"cut\xE2\x82", "\"cut\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"cut\xE2\x82", "\"cut\xEF\xBF\xBD\""},
         {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"", "\"\""},

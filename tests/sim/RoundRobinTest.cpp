@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "SimFixture.h"
 
 #include "sim/RoundRobin.h"
@@ -150,6 +151,10 @@ struct BadRoundRobin {
     const char* fragment;
 };
 
+void PrintTo(const BadRoundRobin& c, std::ostream* out) {
+    *out << c.title;
+}
+
 const BadRoundRobin kBadRoundRobins[] = {
     {"no --matches", {"round-robin", "--seed", "3"}, "--matches is missing"},
     {"zero matches", {"round-robin", "--matches", "0"}, "--matches must be"},
@@ -173,6 +178,13 @@ const BadRoundRobin kBadRoundRobins[] = {
      "the brand 'Lone Star' has 1"},
     {"too many matches in all", {"round-robin", "--matches", "500000000000"}, "matches in all"},
     {"stray word", {"round-robin", "everyone", "--matches", "5"}, "unexpected argument"},
+    {"a page outside a round robin",
+     {"--wrestlers", "Tomas Quill,Kestrel Vane", "--matches", "3", "--html", "x.html"},
+     "--html belongs to round-robin"},
+    {"a page without a name", {"round-robin", "--matches", "5", "--html="}, "--html needs a file"},
+    {"a page in a missing folder",
+     {"round-robin", "--matches", "5", "--html", "/no-such-folder-for-slamvale/page.html"},
+     "the folder '/no-such-folder-for-slamvale' does not exist"},
 };
 
 class RoundRobinBadInput : public RoundRobinTest,
@@ -189,12 +201,32 @@ TEST_P(RoundRobinBadInput, GetsOneLineOnStderrAndExitCodeTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundRobinBadInput, ::testing::ValuesIn(kBadRoundRobins),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.title))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         test::ByTitle{});
+
+// The page holds the same run as the JSON beside it: every pairing both ways.
+TEST_F(RoundRobinTest, WritesThePageAndStillPrintsTheReport) {
+    const fs::path page = folder() / "balance.html";
+    const auto r = run({"round-robin", "--matches", "40", "--seed", "5", "--html", page.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QJsonObject report = parseJson(r.out);
+    EXPECT_EQ(report["pairs"].toInt(), 10);
+    std::ifstream in(page, std::ios::binary);
+    const std::string html(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(html.empty());
+    const std::regex cell(
+        R"(<td class="\w+" style="[^"]*" title="[^"]* beat [^"]* in ([0-9.]+) % of 40 matches">)");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(html.begin(), html.end(), cell), std::sregex_iterator()),
+        20);
+    for (const char* name :
+         {"Brannoc Vance", "Kestrel Vane", "Mira Calloway", "Sully O&#39;Dare", "Tomas Quill"})
+        EXPECT_NE(html.find(name), std::string::npos) << name;
+    // The JSON's first rate is the page's first cell.
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(html, first, cell));
+    EXPECT_NEAR(std::stod(first[1]) / 100.0,
+                report["win_rate"].toArray()[0].toArray()[1].toDouble(), 0.0005);
+}
 
 // Two wrestlers whose moves do no harm, of a style the editors never write (so
 // no style moves either), can never knock each other out: the run says which

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -112,9 +113,9 @@ private:
     std::exception_ptr error_;
 };
 
-std::string rate(std::uint64_t wins, std::uint64_t matches) {
-    return fixedNumber(
-        matches == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(matches), 4);
+// Rates in the report carry four places: enough for a million matches a pairing.
+double rate(std::uint64_t wins, std::uint64_t matches) {
+    return rounded(winRate(wins, matches), 4);
 }
 
 } // namespace
@@ -176,8 +177,10 @@ RoundRobinResult playRoundRobin(const RoundRobinField& field, std::uint64_t matc
     result.seed = seed;
     result.rules = rules;
     result.brand = field.brand;
-    for (const WrestlerData& row : field.wrestlers)
+    for (const WrestlerData& row : field.wrestlers) {
         result.names.push_back(row.WrestlerName);
+        result.styles.push_back(row.Style);
+    }
     result.wins.assign(n, std::vector<std::uint64_t>(n, 0));
 
     const std::vector<Pairing> pairs = pairingsOf(n);
@@ -227,50 +230,22 @@ RoundRobinResult playRoundRobin(const RoundRobinField& field, std::uint64_t matc
     return result;
 }
 
-std::string roundRobinJson(const RoundRobinResult& result) {
-    const std::size_t n = result.names.size();
-    const std::uint64_t perPair = result.matchesPerPair;
-    std::string json = "{\"wrestlers\":" + std::to_string(n);
-    json += ",\"pairs\":" + std::to_string(result.pairs());
-    json += ",\"matches_per_pair\":" + std::to_string(perPair);
-    json += ",\"matches\":" + std::to_string(result.pairs() * perPair);
-    json += ",\"seed\":" + std::to_string(result.seed);
-    json += ",\"rules\":" + jsonString(rulesText(result.rules));
-    json += ",\"brand\":" + (result.brand.empty() ? std::string("null") : jsonString(result.brand));
+double winRate(std::uint64_t wins, std::uint64_t matches) {
+    return matches == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(matches);
+}
 
-    json += ",\"names\":[";
-    for (std::size_t i = 0; i < n; ++i)
-        json += (i ? "," : "") + jsonString(result.names[i]);
-    json += "],\"win_rate\":[";
-    for (std::size_t i = 0; i < n; ++i) {
-        json += i ? ",[" : "[";
-        for (std::size_t j = 0; j < n; ++j)
-            json +=
-                (j ? "," : "") + (i == j ? std::string("null") : rate(result.wins[i][j], perPair));
-        json += ']';
-    }
-
-    // Most wins first; equal totals keep the roster's order.
-    std::vector<std::size_t> order(n);
+std::vector<std::size_t> rankingOrder(const RoundRobinResult& result) {
+    std::vector<std::size_t> order(result.names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return result.totalWins(a) > result.totalWins(b);
     });
-    const std::uint64_t played = perPair * (n - 1);
-    json += "],\"ranking\":[";
-    for (std::size_t rank = 0; rank < n; ++rank) {
-        const std::size_t i = order[rank];
-        const std::uint64_t wins = result.totalWins(i);
-        json += rank ? "," : "";
-        json += "{\"name\":" + jsonString(result.names[i]) + ",\"wins\":" + std::to_string(wins) +
-                ",\"losses\":" + std::to_string(played - wins) +
-                ",\"win_rate\":" + rate(wins, played) + "}";
-    }
+    return order;
+}
 
-    // The pairing whose underdog wins least often; the first in roster order
-    // among equals.
-    std::size_t favourite = 0;
-    std::size_t underdog = 1;
+Lopsided mostLopsided(const RoundRobinResult& result) {
+    const std::size_t n = result.names.size();
+    Lopsided found;
     std::uint64_t fewest = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -278,20 +253,55 @@ std::string roundRobinJson(const RoundRobinResult& result) {
             const std::uint64_t least = std::min(result.wins[i][j], result.wins[j][i]);
             if (least < fewest) {
                 fewest = least;
-                favourite = firstIsUnderdog ? j : i;
-                underdog = firstIsUnderdog ? i : j;
+                found = Lopsided{firstIsUnderdog ? j : i, firstIsUnderdog ? i : j, least};
             }
         }
-    json += "],\"most_lopsided\":{\"favourite\":" + jsonString(result.names[favourite]) +
-            ",\"underdog\":" + jsonString(result.names[underdog]) +
-            ",\"underdog_win_rate\":" + rate(fewest, perPair) + "}";
+    return found;
+}
 
-    json += ",\"elapsed_s\":" + fixedNumber(result.elapsedSeconds, 3);
+std::string roundRobinJson(const RoundRobinResult& result) {
+    const std::size_t n = result.names.size();
+    const std::uint64_t perPair = result.matchesPerPair;
+    Json json;
+    json["wrestlers"] = n;
+    json["pairs"] = result.pairs();
+    json["matches_per_pair"] = perPair;
+    json["matches"] = result.pairs() * perPair;
+    json["seed"] = result.seed;
+    json["rules"] = rulesText(result.rules);
+    json["brand"] = result.brand.empty() ? Json(nullptr) : Json(result.brand);
+    json["names"] = result.names;
+
+    Json rates = Json::array();
+    for (std::size_t i = 0; i < n; ++i) {
+        Json row = Json::array();
+        for (std::size_t j = 0; j < n; ++j)
+            row.push_back(i == j ? Json(nullptr) : Json(rate(result.wins[i][j], perPair)));
+        rates.push_back(std::move(row));
+    }
+    json["win_rate"] = std::move(rates);
+
+    const std::uint64_t played = perPair * (n - 1);
+    Json ranking = Json::array();
+    for (const std::size_t i : rankingOrder(result)) {
+        const std::uint64_t wins = result.totalWins(i);
+        ranking.push_back({{"name", result.names[i]},
+                           {"wins", wins},
+                           {"losses", played - wins},
+                           {"win_rate", rate(wins, played)}});
+    }
+    json["ranking"] = std::move(ranking);
+
+    const Lopsided lopsided = mostLopsided(result);
+    json["most_lopsided"] = {{"favourite", result.names[lopsided.favourite]},
+                             {"underdog", result.names[lopsided.underdog]},
+                             {"underdog_win_rate", rate(lopsided.underdogWins, perPair)}};
+
+    json["elapsed_s"] = rounded(result.elapsedSeconds, 3);
     const double matches = static_cast<double>(result.pairs() * perPair);
-    json += ",\"matches_per_s\":" +
-            fixedNumber(result.elapsedSeconds > 0.0 ? matches / result.elapsedSeconds : 0.0, 0);
-    json += "}\n";
-    return json;
+    json["matches_per_s"] =
+        std::llround(result.elapsedSeconds > 0.0 ? matches / result.elapsedSeconds : 0.0);
+    return jsonLine(json) + "\n";
 }
 
 } // namespace slamvale::sim

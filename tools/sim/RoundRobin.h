@@ -32,6 +32,7 @@ struct RoundRobinResult {
     VictoryRules rules;
     std::string brand;
     std::vector<std::string> names;
+    std::vector<std::int16_t> styles; // each wrestler's Style, as the roster holds it
     // wins[i][j]: matches wrestler i won against wrestler j (0 on the diagonal).
     std::vector<std::vector<std::uint64_t>> wins;
     double elapsedSeconds = 0.0;
@@ -47,6 +48,21 @@ std::uint64_t pairSeed(std::uint64_t seed, std::uint64_t pairIndex);
 // InputError when a pairing cannot finish a match under the rules.
 RoundRobinResult playRoundRobin(const RoundRobinField& field, std::uint64_t matchesPerPair,
                                 const VictoryRules& rules, std::uint64_t seed, unsigned threads);
+
+// The wrestlers' indices, most wins first; equal totals keep the roster's order.
+std::vector<std::size_t> rankingOrder(const RoundRobinResult& result);
+
+// The pairing whose underdog wins least often; the first in roster order among
+// equals.
+struct Lopsided {
+    std::size_t favourite = 0;
+    std::size_t underdog = 1;
+    std::uint64_t underdogWins = 0;
+};
+Lopsided mostLopsided(const RoundRobinResult& result);
+
+// The share of `matches` that `wins` is, 0 for no matches.
+double winRate(std::uint64_t wins, std::uint64_t matches);
 
 // The report as one line of JSON: the win-rate matrix (row beats column), the
 // ranking and the most lopsided pairing, then the timing.

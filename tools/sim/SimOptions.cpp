@@ -73,7 +73,7 @@ constexpr std::uint64_t kMaxThreads = 1024;
 
 // The options that only make sense for one set-up, or only for a round robin.
 bool roundRobinOnly(const std::string& name) {
-    return name == "--brand" || name == "--threads";
+    return name == "--brand" || name == "--threads" || name == "--html";
 }
 bool oneSetUpOnly(const std::string& name) {
     return name == "--wrestlers" || name == "--tag" || name == "--belt" || name == "--log";
@@ -118,6 +118,10 @@ void applyOption(SimOptions& options, const std::string& name, const std::string
         if (value.empty())
             throw InputError("--log needs a file name");
         options.log = std::filesystem::path(value);
+    } else if (name == "--html") {
+        if (value.empty())
+            throw InputError("--html needs a file name");
+        options.html = std::filesystem::path(value);
     } else if (name == "--db") {
         if (value.empty())
             throw InputError("--db needs a file name");
@@ -230,7 +234,8 @@ std::string usageText() {
     return "Usage:\n"
            "  slamvale-sim --wrestlers \"A,B\" --matches N [options]\n"
            "  slamvale-sim --tag \"A,B,C,D\" --matches N [options]\n"
-           "  slamvale-sim round-robin --matches N [--brand NAME] [--threads T] [options]\n"
+           "  slamvale-sim round-robin --matches N [--brand NAME] [--threads T] [--html FILE]\n"
+           "                           [options]\n"
            "  slamvale-sim bench\n"
            "\n"
            "Plays N matches with the game's engine and commentary and prints one JSON object.\n"
@@ -250,7 +255,9 @@ std::string usageText() {
            "slot 0 in half of them, and prints the win rates of every pairing and a\n"
            "ranking. It uses every core unless --threads says otherwise; --seed, --rules\n"
            "and --db work as above, and a seed gives the same report on any number of\n"
-           "threads. The announcers stay silent, as in the bench's fast run.\n"
+           "threads. The announcers stay silent, as in the bench's fast run. --html FILE\n"
+           "also writes the report as one self-contained page: a heat map of every\n"
+           "pairing with the lopsided ones marked, the ranking and the win rates by style.\n"
            "\n"
            "bench plays a fixed built-in matchup and prints its signature and speed.\n"
            "Exit codes: 0 done, 2 bad input.\n";

@@ -40,8 +40,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> db;
     // round-robin only
-    std::optional<std::string> brand; // "None" for the wrestlers without one
-    std::optional<unsigned> threads;  // default: every core
+    std::optional<std::string> brand;          // "None" for the wrestlers without one
+    std::optional<unsigned> threads;           // default: every core
+    std::optional<std::filesystem::path> html; // the report also as a page to look at
 };
 
 struct ParsedCommand {

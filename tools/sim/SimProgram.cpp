@@ -5,9 +5,11 @@
 #include "sim/Bench.h"
 #include "sim/Json.h"
 #include "sim/RoundRobin.h"
+#include "sim/RoundRobinPage.h"
 #include "store/AtomicFile.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <ostream>
 
@@ -36,6 +38,25 @@ void writeLog(const std::filesystem::path& file, const MatchState& state,
     }
 }
 
+// Checked before a long run rather than after it.
+void requireFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw InputError("cannot write the page '" + file.string() + "': the folder '" +
+                         folder.string() + "' does not exist");
+}
+
+void writePage(const std::filesystem::path& file, const std::string& page) {
+    try {
+        store::writeFileAtomically(file, page);
+    } catch (const store::FileWriteError& error) {
+        throw InputError("cannot write the page '" + file.string() + "': " + error.reason() +
+                         "; nothing was written");
+    }
+}
+
 // Messages go out on one line whatever a name or path in them holds.
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -48,36 +69,28 @@ std::string oneLine(std::string text) {
 
 std::string reportJson(const SimReport& report) {
     const SimStats& s = report.stats;
-    std::string json = "{\"matches\":" + std::to_string(s.matches());
-    json += ",\"seed\":" + std::to_string(report.seed);
-    json += ",\"rules\":" + jsonString(rulesText(report.rules));
-    json += ",\"tag\":";
-    json += report.tag ? "true" : "false";
-    json += ",\"slots\":[";
-    for (std::size_t i = 0; i < report.slotNames.size(); ++i) {
-        if (i != 0)
-            json += ',';
-        json += jsonString(report.slotNames[i]);
-    }
-    json += "],\"wins\":{\"side0\":" + std::to_string(s.wins(0)) +
-            ",\"side1\":" + std::to_string(s.wins(1)) + "}";
-    json += ",\"methods\":{\"Pin-Fall\":" + std::to_string(s.wonBy(WinMethod::PinFall)) +
-            ",\"Submission\":" + std::to_string(s.wonBy(WinMethod::Submission)) +
-            ",\"Knock-Out\":" + std::to_string(s.wonBy(WinMethod::KnockOut)) + "}";
-    json += ",\"seconds\":{\"mean\":" + fixedNumber(s.secondsMean(), 2) +
-            ",\"p50\":" + std::to_string(s.secondsPercentile(50)) +
-            ",\"p90\":" + std::to_string(s.secondsPercentile(90)) +
-            ",\"max\":" + std::to_string(s.secondsMax()) + "}";
-    json += ",\"steps\":{\"mean\":" + fixedNumber(s.stepsMean(), 2) +
-            ",\"max\":" + std::to_string(s.stepsMax()) + "}";
-    json += ",\"tags\":" + fixedNumber(s.tagsMean(), 3);
-    json += ",\"shifts\":" + fixedNumber(s.shiftsMean(), 3);
     const double elapsed = report.timing.elapsedSeconds;
-    json += ",\"elapsed_s\":" + fixedNumber(elapsed, 3);
     const double rate = elapsed > 0.0 ? static_cast<double>(s.matches()) / elapsed : 0.0;
-    json += ",\"matches_per_s\":" + fixedNumber(rate, 0);
-    json += "}\n";
-    return json;
+    Json json;
+    json["matches"] = s.matches();
+    json["seed"] = report.seed;
+    json["rules"] = rulesText(report.rules);
+    json["tag"] = report.tag;
+    json["slots"] = report.slotNames;
+    json["wins"] = {{"side0", s.wins(0)}, {"side1", s.wins(1)}};
+    json["methods"] = {{"Pin-Fall", s.wonBy(WinMethod::PinFall)},
+                       {"Submission", s.wonBy(WinMethod::Submission)},
+                       {"Knock-Out", s.wonBy(WinMethod::KnockOut)}};
+    json["seconds"] = {{"mean", rounded(s.secondsMean(), 2)},
+                       {"p50", s.secondsPercentile(50)},
+                       {"p90", s.secondsPercentile(90)},
+                       {"max", s.secondsMax()}};
+    json["steps"] = {{"mean", rounded(s.stepsMean(), 2)}, {"max", s.stepsMax()}};
+    json["tags"] = rounded(s.tagsMean(), 3);
+    json["shifts"] = rounded(s.shiftsMean(), 3);
+    json["elapsed_s"] = rounded(elapsed, 3);
+    json["matches_per_s"] = std::llround(rounded(rate, 0));
+    return jsonLine(json) + "\n";
 }
 
 SimReport simulate(const SimOptions& options, MatchPlan& plan, std::uint64_t seed) {
@@ -128,7 +141,12 @@ int runProgram(std::span<const std::string> args, const std::filesystem::path& p
             return kExitOk;
         }
         if (parsed.command == Command::RoundRobin) {
-            out << roundRobinJson(runRoundRobin(parsed.options, programDir)) << std::flush;
+            if (parsed.options.html)
+                requireFolderOf(*parsed.options.html);
+            const RoundRobinResult result = runRoundRobin(parsed.options, programDir);
+            if (parsed.options.html)
+                writePage(*parsed.options.html, roundRobinHtml(result));
+            out << roundRobinJson(result) << std::flush;
             return kExitOk;
         }
         MatchPlan plan = loadPlan(parsed.options, programDir);
