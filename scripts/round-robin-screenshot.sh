@@ -34,7 +34,7 @@ work="$(mktemp -d)"
 # A profile of its own, nothing fetched, nothing kept.
 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
-    --hide-scrollbars --user-data-dir="$work/profile" --window-size=1100,1500 \
+    --hide-scrollbars --user-data-dir="$work/profile" --window-size=1100,1950 \
     --screenshot="$out" "file://$work/round-robin.html" >/dev/null 2>&1
 rm -rf "$work/profile"
 if [ ! -s "$out" ]; then
