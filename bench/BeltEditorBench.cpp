@@ -162,8 +162,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
-        // The store as a version before the history index left it, for comparison.
-        else if (std::strcmp(argv[i], "--without-index") == 0)
+        // The store as it was read before the history index and the larger page
+        // cache, for comparison: no index, SQLite's default cache.
+        else if (std::strcmp(argv[i], "--as-before") == 0)
             withoutIndex = true;
     }
     QApplication app(argc, argv);
@@ -185,8 +186,10 @@ int main(int argc, char** argv) {
     Session session(folder.path(), dialogs);
     session.DbConnection.emplace(
         store::Database::open(file, std::string(store::kDefaultDatabasePassword)));
-    if (withoutIndex)
+    if (withoutIndex) {
         session.db().execute("DROP INDEX TitleHistoryByBelt");
+        session.db().execute("PRAGMA cache_size = -2000");
+    }
 
     std::vector<Run> results;
     for (int run = 0; run < runs; ++run) {
@@ -255,7 +258,8 @@ int main(int argc, char** argv) {
     const auto [fastest, slowest] = std::minmax_element(wall.begin(), wall.end());
     std::printf("Belt editor opened to its first paint, %d runs (platform %s, %s):\n", runs,
                 qPrintable(QGuiApplication::platformName()),
-                withoutIndex ? "without the history index" : "with the history index");
+                withoutIndex ? "as before: no history index, default cache"
+                             : "with the history index and cache");
     std::printf("  elapsed            median %6.1f ms  (fastest %.1f, slowest %.1f)\n",
                 median(wall), *fastest, *slowest);
     std::printf("  processor time     median %6.1f ms\n", median(cpu));

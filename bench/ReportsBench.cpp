@@ -185,8 +185,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[i + 1]));
-        // The store as a version before the history index left it, for comparison.
-        if (std::strcmp(argv[i], "--without-index") == 0)
+        // The store as it was read before the history index and the larger page
+        // cache, for comparison: no index, SQLite's default cache.
+        if (std::strcmp(argv[i], "--as-before") == 0)
             withoutIndex = true;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -204,8 +205,10 @@ int main(int argc, char** argv) {
     Session session(dir.path(), dialogs);
     session.DbConnection.emplace(
         store::Database::open(file, std::string(store::kDefaultDatabasePassword)));
-    if (withoutIndex)
+    if (withoutIndex) {
         session.db().execute("DROP INDEX TitleHistoryByBelt");
+        session.db().execute("PRAGMA cache_size = -2000");
+    }
 
     std::vector<Figure> figures = {
         {"records: open (10,000 wrestlers, sorted by Winning %)", {}, {}},
@@ -225,7 +228,8 @@ int main(int argc, char** argv) {
 
     std::printf("Report screens, %d runs each (platform %s, %s)\n", runs,
                 qPrintable(QGuiApplication::platformName()),
-                withoutIndex ? "without the history index" : "with the history index");
+                withoutIndex ? "as before: no history index, default cache"
+                             : "with the history index and cache");
     std::printf("  %-52s %13s %13s %13s %8s\n", "", "elapsed med.", "slowest", "processor med.",
                 "goal");
     bool allMet = true;

@@ -196,6 +196,10 @@ Database Database::open(const std::filesystem::path& file, const std::string& pa
 
     // The first read is where a wrong key shows itself.
     readSingleText(guard.db, "SELECT count(*) FROM sqlite_master", file, mode);
+    // Every page read from the file is decrypted and checked; a cache that holds
+    // a long title history (100,000 reigns take about 6 MB) lets the second
+    // look at it skip that work. Pages are held only as they are read.
+    readSingleText(guard.db, "PRAGMA cache_size = -24576", file, mode);
     if (check == PageCheck::Full) {
         checkAllPages(guard.db, file, mode);
     } else {
