@@ -15,14 +15,16 @@ constexpr std::string_view kSeparator = "\r\n\r\n";
 // announcer's name in the box: the prefix is written before anything is chosen.
 void speak(MatchState& st, std::span<const Row> rows, bool separated, const std::string& announcer,
            Rng& rng, std::string& box) {
+    LineParts parts;
     if (separated)
-        box.append(kSeparator);
-    box.append(announcer);
-    box.append(": ");
+        parts.add(kSeparator);
+    parts.add(announcer);
+    parts.add(": ");
     const int roll = rng.below(10);
     st.LineRoll = static_cast<std::uint8_t>(roll);
     if (const Row* row = pickRow(rows, roll, st))
-        renderLine(row->line, st, box);
+        addLine(row->line, st, parts);
+    parts.appendTo(box);
 }
 
 } // namespace

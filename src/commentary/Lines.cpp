@@ -1,6 +1,7 @@
 #include "commentary/Lines.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace slamvale::commentary {
 
@@ -213,13 +214,26 @@ const Row* pickRow(std::span<const Row> rows, int roll, const MatchState& st) {
     return nullptr;
 }
 
-void renderLine(const Line& line, const MatchState& st, std::string& out) {
-    for (const Piece& piece : line.pieces()) {
-        if (piece.slot == Slot::Text)
-            out.append(piece.text);
-        else
-            out.append(slotText(piece.slot, st));
+void LineParts::appendTo(std::string& out) const {
+    const std::size_t at = out.size();
+    out.resize(at + size_);
+    char* to = out.data() + at;
+    for (std::size_t i = 0; i < count_; ++i) {
+        std::memcpy(to, data_[i], length_[i]);
+        to += length_[i];
     }
+}
+
+void addLine(const Line& line, const MatchState& st, LineParts& parts) {
+    for (const Piece& piece : line.pieces())
+        parts.add(piece.slot == Slot::Text ? piece.text
+                                           : std::string_view(slotText(piece.slot, st)));
+}
+
+void renderLine(const Line& line, const MatchState& st, std::string& out) {
+    LineParts parts;
+    addLine(line, st, parts);
+    parts.appendTo(out);
 }
 
 } // namespace slamvale::commentary

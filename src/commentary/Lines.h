@@ -158,6 +158,35 @@ bool holds(When when, const MatchState& st);
 // The first row whose roll range holds `roll` and whose condition holds.
 const Row* pickRow(std::span<const Row> rows, int roll, const MatchState& st);
 
+// The texts of one announcer line in order: his name and the separators, then
+// the template's pieces. They are gathered first and written with one growth
+// of the box; a line costs no temporary string.
+class LineParts {
+public:
+    static constexpr std::size_t Capacity = Line::Capacity + 3;
+
+    void add(std::string_view text) {
+        data_[count_] = text.data();
+        length_[count_] = text.size();
+        ++count_;
+        size_ += text.size();
+    }
+    // Appends every part to `out`.
+    void appendTo(std::string& out) const;
+
+private:
+    // Plain arrays, left unset beyond count_: a line is built for every event,
+    // and clearing room for fourteen parts would cost more than filling five.
+    const char* data_[Capacity];
+    std::size_t length_[Capacity];
+    std::size_t count_ = 0;
+    std::size_t size_ = 0;
+};
+
+// Adds the filled template's texts to `parts`; they point into the state and
+// the tables, so they are written before the state changes.
+void addLine(const Line& line, const MatchState& st, LineParts& parts);
+
 // Appends the filled template to `out`.
 void renderLine(const Line& line, const MatchState& st, std::string& out);
 

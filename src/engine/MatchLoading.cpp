@@ -195,6 +195,12 @@ OpeningLines titleOpening(const MatchState& st) {
 
 void loadMatch(MatchState& st, const MatchSetup& setup, const VictoryRules& rules,
                MatchSource& source, Rng& rng, MatchEvents& events) {
+    loadMatchRows(st, setup, rules, source, events);
+    openMatch(st, rng, events);
+}
+
+void loadMatchRows(MatchState& st, const MatchSetup& setup, const VictoryRules& rules,
+                   MatchSource& source, MatchEvents& events) {
     st = MatchState{};
     st.Setup = setup;
     st.Rules = rules;
@@ -231,7 +237,9 @@ void loadMatch(MatchState& st, const MatchSetup& setup, const VictoryRules& rule
     loadAnnouncer(st, 0, source);
     loadAnnouncer(st, 1, source);
     events.refresh(Display::Announcers, -1);
+}
 
+void openMatch(MatchState& st, Rng& rng, MatchEvents& events) {
     if (st.MatchBeltName.empty()) {
         events.commentary(Announcer::PlayByPlay, 0);
         events.commentary(Announcer::Colour, 0);

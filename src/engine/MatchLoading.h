@@ -35,8 +35,18 @@ OpeningLines titleOpening(const MatchState& st);
 
 // The whole loading of a match from the set-up record and the victory rules,
 // ending with the first control roll. Throws MatchLoadError when a row the
-// set-up names does not exist; `st` is then not a playable match.
+// set-up names does not exist; `st` is then not a playable match. It is the two
+// halves below, one after the other.
 void loadMatch(MatchState& st, const MatchSetup& setup, const VictoryRules& rules,
                MatchSource& source, Rng& rng, MatchEvents& events);
+
+// The first half: every row the set-up names read into a fresh state and shown.
+// Draws nothing and says nothing, so a copy of its result can open any number
+// of matches of the same set-up.
+void loadMatchRows(MatchState& st, const MatchSetup& setup, const VictoryRules& rules,
+                   MatchSource& source, MatchEvents& events);
+
+// The second half: the opening lines, then the first control roll.
+void openMatch(MatchState& st, Rng& rng, MatchEvents& events);
 
 } // namespace slamvale

@@ -147,5 +147,38 @@ TEST(MatchRunner, ASetUpThatCannotEndIsReportedNotLooped) {
     EXPECT_THROW(runner.play(), EndlessMatchError);
 }
 
+// The runner reads the set-up's rows once and starts every later match from
+// that copy: match after match, on every kind of set-up, it must play and say
+// exactly what a full loading before each match plays and says.
+TEST(MatchRunner, LaterMatchesPlayAsIfEachWereLoadedAfresh) {
+    struct Case {
+        const char* title;
+        bool tag;
+        bool belt;
+        VictoryRules rules;
+    };
+    for (const Case& c : {Case{"singles", false, false, {1, 1, 1}},
+                          Case{"tag team for a title", true, true, {1, 1, 1}},
+                          Case{"singles for a title, holds only", false, true, {0, 1, 0}}}) {
+        SCOPED_TRACE(c.title);
+        RosterSource roster = builtinRoster();
+        SeededRng runnerRng(31);
+        MatchRunner runner(builtinSetup(c.tag, c.belt), c.rules, roster, runnerRng,
+                           CommentaryText::On);
+        SeededRng handRng(31);
+        MatchState st;
+        SimEvents events(st, handRng, CommentaryText::On);
+        for (int match = 0; match < 40; ++match) {
+            const MatchOutcome outcome = runner.play();
+            events.reset();
+            loadMatch(st, builtinSetup(c.tag, c.belt), c.rules, roster, handRng, events);
+            runMatch(st, handRng, events, MatchRunner::kClickLimit);
+            ASSERT_EQ(runner.commentary(), events.box) << "match " << match;
+            EXPECT_EQ(outcome.winnerSide, st.ControlSide) << "match " << match;
+            EXPECT_EQ(outcome.seconds, st.MatchSeconds) << "match " << match;
+        }
+    }
+}
+
 } // namespace
 } // namespace slamvale::sim

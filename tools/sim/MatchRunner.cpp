@@ -56,7 +56,13 @@ MatchRunner::MatchRunner(const MatchSetup& setup, const VictoryRules& rules, Mat
 
 MatchOutcome MatchRunner::play() {
     events_.reset();
-    loadMatch(state_, setup_, rules_, source_, rng_, events_);
+    if (!loaded_) {
+        MatchState rows;
+        loadMatchRows(rows, setup_, rules_, source_, events_);
+        loaded_ = std::move(rows);
+    }
+    state_ = *loaded_;
+    openMatch(state_, rng_, events_);
     const std::uint32_t steps = runMatch(state_, rng_, events_, clickLimit_);
     if (!state_.MatchEnded || !events_.method)
         throw EndlessMatchError("a match was still going after " + std::to_string(clickLimit_) +

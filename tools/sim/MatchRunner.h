@@ -59,7 +59,8 @@ private:
     bool text_;
 };
 
-// Plays one set-up again and again, reusing its buffers.
+// Plays one set-up again and again. The set-up's rows are read from the source
+// once, for the first match; the source is not expected to change meanwhile.
 class MatchRunner {
 public:
     // Far beyond any match that can end; only a set-up that cannot end gets there.
@@ -82,6 +83,9 @@ private:
     MatchSource& source_;
     Rng& rng_;
     std::uint32_t clickLimit_;
+    // The set-up's rows as loaded once; each match starts from a copy, which
+    // keeps the strings' buffers of the one before.
+    std::optional<MatchState> loaded_;
     MatchState state_;
     SimEvents events_;
 };
