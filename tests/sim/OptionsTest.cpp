@@ -46,6 +46,8 @@ TEST(SimOptions, BenchAndHelp) {
     EXPECT_EQ(parse({"--help"}).command, Command::Help);
     EXPECT_EQ(parse({"-h"}).command, Command::Help);
     EXPECT_EQ(parse({"--wrestlers", "A,B", "--help"}).command, Command::Help);
+    EXPECT_EQ(parse({"--version"}).command, Command::Version);
+    EXPECT_EQ(parse({"round-robin", "--version"}).command, Command::Version);
 }
 
 struct BadArguments {

@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include "store/ProgramFolder.h"
+
 #include <array>
 #include <charconv>
 
@@ -56,7 +58,7 @@ public:
         const auto equals = arg.find('=');
         if (equals != std::string::npos)
             return {arg.substr(0, equals), arg.substr(equals + 1)};
-        if (arg == "--help")
+        if (arg == "--help" || arg == "--version")
             return {arg, {}};
         if (done())
             throw InputError(arg + " needs a value");
@@ -202,6 +204,10 @@ ParsedCommand parseArguments(std::span<const std::string> args) {
             parsed.command = Command::Help;
             return parsed;
         }
+        if (name == "--version") {
+            parsed.command = Command::Version;
+            return parsed;
+        }
         for (const std::string& earlier : seen)
             if (earlier == name && name != "--wrestlers" && name != "--tag")
                 throw InputError(name + " is given twice");
@@ -232,6 +238,7 @@ std::string usageText() {
            "  slamvale-sim --tag \"A,B,C,D\" --matches N [options]\n"
            "  slamvale-sim round-robin --matches N [--brand NAME] [--threads T] [options]\n"
            "  slamvale-sim bench\n"
+           "  slamvale-sim --help | --version\n"
            "\n"
            "Plays N matches with the game's engine and commentary and prints one JSON object.\n"
            "A tag-team match puts the names in slots 0, 1, 2 and 3: teams are 0 with 2 and\n"
@@ -242,8 +249,10 @@ std::string usageText() {
            "  --rules LIST      allowed victory conditions among pin,sub,ko (default all)\n"
            "  --belt NAME       put this championship at stake\n"
            "  --log FILE        write the first match's commentary as a match log\n"
-           "  --db PATH         read this data.mdb instead of the one beside the program;\n"
+           "  --db PATH         read this data.mdb instead of the one in the program folder;\n"
            "                    the password comes from slamvale.ini beside that file\n"
+           "  -h, --help        show this help and end\n"
+           "  --version         show the version and end\n"
            "\n"
            "round-robin plays N singles matches for every pair of the roster (or of one\n"
            "brand; --brand None takes the wrestlers without one), each wrestler taking\n"
@@ -253,7 +262,12 @@ std::string usageText() {
            "threads. The announcers stay silent, as in the bench's fast run.\n"
            "\n"
            "bench plays a fixed built-in matchup and prints its signature and speed.\n"
-           "Exit codes: 0 done, 2 bad input.\n";
+           "\n" +
+           store::programFolderHelp() +
+           "slamvale-sim only reads data.mdb; it never makes or changes the folder.\n"
+           "\n"
+           "Exit codes: 0 done, 1 something else failed, 2 bad input (options, names, a\n"
+           "database that does not open).\n";
 }
 
 } // namespace slamvale::sim

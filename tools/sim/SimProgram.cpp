@@ -7,6 +7,8 @@
 #include "sim/RoundRobin.h"
 #include "store/AtomicFile.h"
 
+#include "Version.h"
+
 #include <chrono>
 #include <ctime>
 #include <ostream>
@@ -121,6 +123,10 @@ int runProgram(std::span<const std::string> args, const std::filesystem::path& p
         const ParsedCommand parsed = parseArguments(args);
         if (parsed.command == Command::Help) {
             out << usageText();
+            return kExitOk;
+        }
+        if (parsed.command == Command::Version) {
+            out << "slamvale-sim " << kVersion << '\n';
             return kExitOk;
         }
         if (parsed.command == Command::Bench) {
