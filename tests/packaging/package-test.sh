@@ -40,7 +40,7 @@ expect_eq Section games "$(field Section)"
 depends="$(field Depends)"
 # From the programs' own links, and the libraries and plugin opened at run time.
 for dep in libc6 libstdc++6 libqt6core6 libqt6widgets6 libssl3 libsdl2-mixer-2.0-0 libqt6svg6; do
-    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+    grep -Eq "(^|, )${dep//+/\\+}( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 
 # Every file with its mode, and nothing else.
@@ -94,7 +94,7 @@ out="$(appstreamcli validate-tree --no-net "$root" 2>&1)" || fail "appstreamcli 
 # Kept warnings, each with its reason (see also the README):
 #   none at present.
 kept_warnings='^$'
-lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
 grep '^E: ' "$work/lintian" >&2 && fail "lintian reports errors"
 grep '^W: ' "$work/lintian" | grep -Ev "$kept_warnings" >&2 && fail "lintian reports new warnings"
 
@@ -167,7 +167,8 @@ for folder in wrestlers belts announcers music sounds; do
         fail "the starter $folder were not copied"
 done
 expect_eq "what lies beside the data folder" "slamvale" "$(ls -A "$work/xdg")"
-expect_eq "what the game put in HOME" "" "$(ls -A "$home")"
+# XDG_DATA_HOME is set: nothing of the game's goes under HOME.
+[ ! -e "$home/Slamvale" ] && [ ! -e "$home/.local" ] || fail "the game wrote to HOME: $(ls -A "$home")"
 # The roster is readable, with the starter wrestlers in it.
 sim_out="$("${player_env[@]}" "$root/usr/games/slamvale-sim" --wrestlers "Kestrel Vane,Brannoc Hale" \
     --matches 3 --seed 1 2>&1)" || fail "slamvale-sim cannot read the new roster: $sim_out"

@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--matches", "6"}, "given twice"},
         BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--seed", "-1"}, "whole number"},
         BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--seed"}, "needs a value"},
+        BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--speed"},
+                     "unknown option '--speed'"},
         BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,rope"},
                      "bad rule 'rope'"},
         BadArguments{{"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,,ko"}, "bad rule"},

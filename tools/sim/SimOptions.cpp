@@ -2,6 +2,7 @@
 
 #include "store/ProgramFolder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -42,6 +43,15 @@ std::uint64_t parseCount(std::string_view text, std::string_view option) {
     return value;
 }
 
+// The options that are followed by a value.
+constexpr std::array<std::string_view, 10> kValueOptions{
+    "--wrestlers", "--tag", "--matches", "--seed",  "--rules",
+    "--belt",      "--log", "--db",      "--brand", "--threads"};
+
+bool takesValue(std::string_view name) {
+    return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(std::span<const std::string> args) : args_(args) {}
@@ -61,7 +71,8 @@ public:
         if (arg == "--help" || arg == "--version")
             return {arg, {}};
         if (done())
-            throw InputError(arg + " needs a value");
+            throw InputError(takesValue(arg) ? arg + " needs a value"
+                                             : "unknown option '" + arg + "' (see --help)");
         return {arg, args_[pos_++]};
     }
 
