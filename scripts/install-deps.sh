@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Slamvale needs to build, test and play.
-# Does nothing when everything is already there.
+# Installs the Debian 12 packages Slamvale needs to build, test, package and play.
+# Does nothing when everything is already there. When another package manager
+# is at work (an update service, say), waits for it first: see wait-for-apt.sh.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wait-for-apt.sh"
 
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -11,6 +13,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev
     fonts-dejavu-core
+    dpkg-dev file lintian desktop-file-utils appstream man-db
+    xvfb xdotool
 )
 
 missing=()
@@ -31,5 +35,10 @@ else
     SUDO=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waiting here covers apt-get update too; apt's own timeout covers a package
+# manager that starts in between.
+slamvale_wait_for_apt
+wait_option=(-o "DPkg::Lock::Timeout=${SLAMVALE_APT_WAIT:-600}")
+"${SUDO[@]}" apt-get "${wait_option[@]}" update -qq
+slamvale_wait_for_apt
+"${SUDO[@]}" apt-get "${wait_option[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -8,7 +8,7 @@ home="${SLAMVALE_HOME:-$HOME/Slamvale}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build="${SLAMVALE_BUILD_DIR:-$root/build}"
-cmake --install "$build" --prefix "$home" >/dev/null
+cmake --install "$build" --prefix "$home" --component folder >/dev/null
 # Starter media: never replaces a file the player already has.
 if [ -d "$home/starter-media" ]; then
     cp -rn "$home/starter-media/." "$home/"

@@ -14,7 +14,9 @@ set(below_commentary engine)
 set(below_session ui store engine commentary)
 set(below_hidden ui store engine commentary session)
 set(below_screens ui store engine commentary session hidden)
-set(below_app ui store engine commentary session hidden screens)
+# The game makes a new player's folder with slamvale-newdb's library
+# (tools/newdb, which sits on the store).
+set(below_app ui store engine commentary session hidden screens newdb)
 set(qt_free engine commentary)
 
 function(layer_of path out)

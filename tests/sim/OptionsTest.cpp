@@ -48,6 +48,8 @@ TEST(SimOptions, BenchAndHelp) {
     EXPECT_EQ(parse({"--help"}).command, Command::Help);
     EXPECT_EQ(parse({"-h"}).command, Command::Help);
     EXPECT_EQ(parse({"--wrestlers", "A,B", "--help"}).command, Command::Help);
+    EXPECT_EQ(parse({"--version"}).command, Command::Version);
+    EXPECT_EQ(parse({"round-robin", "--version"}).command, Command::Version);
 }
 
 struct BadArguments {
@@ -109,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"SeedWithoutValue",
                      {"--wrestlers", "A,B", "--matches", "5", "--seed"},
                      "needs a value"},
+        BadArguments{"UnknownLastOption",
+                     {"--wrestlers", "A,B", "--matches", "5", "--speed"},
+                     "unknown option '--speed'"},
         BadArguments{"UnknownRule",
                      {"--wrestlers", "A,B", "--matches", "5", "--rules", "pin,rope"},
                      "bad rule 'rope'"},

@@ -4,6 +4,8 @@
 #include "SimFixture.h"
 #include "store/AtomicFile.h"
 
+#include "Version.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -472,7 +474,13 @@ TEST_F(SimTest, HelpNeedsNoDatabase) {
     const RunResult help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("slamvale-sim --tag \"A,B,C,D\" --matches N"), std::string::npos);
+    for (const char* part : {"--version", "SLAMVALE_HOME", "~/.local/share/slamvale", "Exit codes"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
     EXPECT_TRUE(help.err.empty());
+
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "slamvale-sim " + std::string(kVersion) + "\n");
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "store/Settings.h"
 #include "store/Startup.h"
 
+#include "Version.h"
+
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -142,16 +145,24 @@ TEST(NewDbTest, KeysTheFileWithThePasswordExactlyAsWritten) {
     }
 }
 
-TEST(NewDbTest, AnUnknownOptionGetsTheUsageAndMakesNothing) {
+TEST(NewDbTest, AMistakenCommandLineGetsOneLineAndMakesNothing) {
     TempFolder program;
-    for (const char* option : {"--bogus", "-x"}) {
+    const std::vector<std::pair<QStringList, std::string>> cases{
+        {{"--bogus"}, "slamvale-newdb: unknown option '--bogus' (see --help)\n"},
+        {{"-x"}, "slamvale-newdb: unknown option '-x' (see --help)\n"},
+        {{"a.mdb", "b.mdb"},
+         "slamvale-newdb: unexpected argument 'b.mdb': only one PATH (see --help)\n"},
+        {{""}, "slamvale-newdb: the PATH is empty (see --help)\n"},
+    };
+    for (const auto& [args, line] : cases) {
         QProcess process;
         process.setWorkingDirectory(QString::fromStdString(program.path().string()));
-        process.start(QString::fromStdString(newDbExe().string()), {QString::fromLatin1(option)});
+        process.start(QString::fromStdString(newDbExe().string()), args);
         ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 2) << option;
-        EXPECT_TRUE(process.readAllStandardError().contains("usage: slamvale-newdb")) << option;
-        EXPECT_TRUE(std::filesystem::is_empty(program.path())) << option;
+        EXPECT_EQ(process.exitCode(), 2) << line;
+        EXPECT_EQ(process.readAllStandardError().toStdString(), line);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << line;
+        EXPECT_TRUE(std::filesystem::is_empty(program.path())) << line;
     }
     // After "--" a name that starts with "-" is a file name like any other.
     QProcess process;
@@ -185,13 +196,41 @@ TEST(NewDbTest, TheNextRunRemovesTheFilesOfAKilledRun) {
               (std::vector<std::filesystem::path>{alive, "data.mdb", "notes.txt"}));
 }
 
-TEST(NewDbTest, WithoutAPathItMakesDataMdbBesideItself) {
-    TempFolder program;
-    const auto copy = program.path() / "slamvale-newdb";
-    std::filesystem::copy_file(newDbExe(), copy);
-    const auto result = runNewDb(copy, {});
-    ASSERT_EQ(result.exitCode, 0) << result.stdErr;
-    EXPECT_NO_THROW(store::openStore(program.path(), kDefaultPassword));
+// Without a path the database goes to the program folder, as the game finds
+// it: here a new player's, which does not exist yet.
+TEST(NewDbTest, WithoutAPathItMakesDataMdbInTheProgramFolder) {
+    TempFolder home;
+    QProcess process;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("SLAMVALE_HOME"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(newDbExe().string()), {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const auto folder = home.path() / ".local" / "share" / "slamvale";
+    EXPECT_EQ(entries(folder), std::vector<std::filesystem::path>{"data.mdb"});
+    auto db = store::openStore(folder, kDefaultPassword);
+    expectStarterRoster(db);
+}
+
+TEST(NewDbTest, HelpAndVersion) {
+    QProcess help;
+    help.start(QString::fromStdString(newDbExe().string()), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(60000));
+    EXPECT_EQ(help.exitCode(), 0);
+    const std::string text = help.readAllStandardOutput().toStdString();
+    for (const char* part :
+         {"--help", "--version", "PATH", "SLAMVALE_HOME", "~/.local/share/slamvale", "Exit codes"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+
+    QProcess version;
+    version.start(QString::fromStdString(newDbExe().string()), {QStringLiteral("--version")});
+    ASSERT_TRUE(version.waitForFinished(60000));
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_EQ(version.readAllStandardOutput().toStdString(),
+              "slamvale-newdb " + std::string(kVersion) + "\n");
 }
 
 TEST(NewDbTest, NeverOverwritesAnExistingFile) {

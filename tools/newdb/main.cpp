@@ -3,8 +3,11 @@
 #include "newdb/NewDatabase.h"
 #include "newdb/Roster.h"
 #include "newdb/RosterData.h"
+#include "store/ProgramFolder.h"
 #include "store/Settings.h"
 #include "store/Startup.h"
+
+#include "Version.h"
 
 #include <QCoreApplication>
 
@@ -16,11 +19,29 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: slamvale-newdb [--] [PATH]\n"
-    "Creates a new Slamvale database with the starter roster at PATH (default: data.mdb\n"
-    "beside this program). The password comes from slamvale.ini in the database's folder,\n"
-    "or the built-in default. An existing file is never replaced.\n";
+std::string usage() {
+    return "Usage: slamvale-newdb [--] [PATH]\n"
+           "       slamvale-newdb --help | --version\n"
+           "\n"
+           "Creates a new Slamvale database with the starter roster at PATH, by default data.mdb\n"
+           "in the program folder (made if missing). The password comes from slamvale.ini in\n"
+           "the database's folder, or is the built-in default. An existing file is never\n"
+           "replaced. \"--\" ends the options, so that PATH may start with \"-\".\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help     show this help and end\n"
+           "  --version      show the version and end\n"
+           "\n" +
+           slamvale::store::programFolderHelp() +
+           "\n"
+           "Exit codes: 0 created, 1 not created (the file exists, the folder cannot be\n"
+           "written, slamvale.ini is wrong), 2 a mistake on the command line.\n";
+}
+
+int badCommandLine(const std::string& message) {
+    std::fprintf(stderr, "slamvale-newdb: %s (see --help)\n", message.c_str());
+    return 2;
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "slamvale-newdb: %s\n", message.c_str());
@@ -39,26 +60,39 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (!optionsEnd && (arg == QLatin1String("-h") || arg == QLatin1String("--help"))) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
+            return 0;
+        }
+        if (!optionsEnd && arg == QLatin1String("--version")) {
+            std::printf("slamvale-newdb %s\n", std::string(slamvale::kVersion).c_str());
             return 0;
         }
         if (!optionsEnd && arg == QLatin1String("--")) {
             optionsEnd = true;
             continue;
         }
-        if ((!optionsEnd && arg.startsWith(QLatin1Char('-'))) || path || arg.isEmpty()) {
-            if (!optionsEnd && arg.startsWith(QLatin1Char('-')))
-                std::fprintf(stderr, "slamvale-newdb: unknown option %s\n",
-                             arg.toLocal8Bit().constData());
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
+        if (!optionsEnd && arg.startsWith(QLatin1Char('-')))
+            return badCommandLine("unknown option '" + arg.toStdString() + "'");
+        if (path)
+            return badCommandLine("unexpected argument '" + arg.toStdString() + "': only one PATH");
+        if (arg.isEmpty())
+            return badCommandLine("the PATH is empty");
         path = arg;
     }
 
-    const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path target = path ? std::filesystem::path(path->toStdString())
-                                              : slamvale::store::databaseFile(programDir);
+    std::filesystem::path target;
+    if (path) {
+        target = path->toStdString();
+    } else {
+        const auto folder = slamvale::store::findProgramFolder(slamvale::store::executableFolder());
+        if (!folder)
+            return fail("no program folder: neither HOME nor SLAMVALE_HOME is set");
+        std::error_code ec;
+        std::filesystem::create_directories(folder->path, ec);
+        if (ec)
+            return fail("cannot make the folder " + folder->path.string() + ": " + ec.message());
+        target = slamvale::store::databaseFile(folder->path);
+    }
     try {
         const auto folder =
             target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();

@@ -1,5 +1,8 @@
 #include "sim/SimOptions.h"
 
+#include "store/ProgramFolder.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -40,6 +43,15 @@ std::uint64_t parseCount(std::string_view text, std::string_view option) {
     return value;
 }
 
+// The options that are followed by a value.
+constexpr std::array<std::string_view, 10> kValueOptions{
+    "--wrestlers", "--tag", "--matches", "--seed",  "--rules",
+    "--belt",      "--log", "--db",      "--brand", "--threads"};
+
+bool takesValue(std::string_view name) {
+    return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(std::span<const std::string> args) : args_(args) {}
@@ -56,10 +68,11 @@ public:
         const auto equals = arg.find('=');
         if (equals != std::string::npos)
             return {arg.substr(0, equals), arg.substr(equals + 1)};
-        if (arg == "--help")
+        if (arg == "--help" || arg == "--version")
             return {arg, {}};
         if (done())
-            throw InputError(arg + " needs a value");
+            throw InputError(takesValue(arg) ? arg + " needs a value"
+                                             : "unknown option '" + arg + "' (see --help)");
         return {arg, args_[pos_++]};
     }
 
@@ -206,6 +219,10 @@ ParsedCommand parseArguments(std::span<const std::string> args) {
             parsed.command = Command::Help;
             return parsed;
         }
+        if (name == "--version") {
+            parsed.command = Command::Version;
+            return parsed;
+        }
         for (const std::string& earlier : seen)
             if (earlier == name && name != "--wrestlers" && name != "--tag")
                 throw InputError(name + " is given twice");
@@ -237,6 +254,7 @@ std::string usageText() {
            "  slamvale-sim round-robin --matches N [--brand NAME] [--threads T] [--html FILE]\n"
            "                           [options]\n"
            "  slamvale-sim bench\n"
+           "  slamvale-sim --help | --version\n"
            "\n"
            "Plays N matches with the game's engine and commentary and prints one JSON object.\n"
            "A tag-team match puts the names in slots 0, 1, 2 and 3: teams are 0 with 2 and\n"
@@ -247,8 +265,10 @@ std::string usageText() {
            "  --rules LIST      allowed victory conditions among pin,sub,ko (default all)\n"
            "  --belt NAME       put this championship at stake\n"
            "  --log FILE        write the first match's commentary as a match log\n"
-           "  --db PATH         read this data.mdb instead of the one beside the program;\n"
+           "  --db PATH         read this data.mdb instead of the one in the program folder;\n"
            "                    the password comes from slamvale.ini beside that file\n"
+           "  -h, --help        show this help and end\n"
+           "  --version         show the version and end\n"
            "\n"
            "round-robin plays N singles matches for every pair of the roster (or of one\n"
            "brand; --brand None takes the wrestlers without one), each wrestler taking\n"
@@ -260,7 +280,12 @@ std::string usageText() {
            "pairing with the lopsided ones marked, the ranking and the win rates by style.\n"
            "\n"
            "bench plays a fixed built-in matchup and prints its signature and speed.\n"
-           "Exit codes: 0 done, 2 bad input.\n";
+           "\n" +
+           store::programFolderHelp() +
+           "slamvale-sim only reads data.mdb; it never makes or changes the folder.\n"
+           "\n"
+           "Exit codes: 0 done, 1 something else failed, 2 bad input (options, names, a\n"
+           "database that does not open).\n";
 }
 
 } // namespace slamvale::sim

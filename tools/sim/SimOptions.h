@@ -28,6 +28,7 @@ enum class Command {
     // every pairing of the roster or of one brand
     RoundRobin,
     Help,
+    Version,
 };
 
 struct SimOptions {

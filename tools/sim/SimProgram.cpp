@@ -8,6 +8,8 @@
 #include "sim/RoundRobinPage.h"
 #include "store/AtomicFile.h"
 
+#include "Version.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -134,6 +136,10 @@ int runProgram(std::span<const std::string> args, const std::filesystem::path& p
         const ParsedCommand parsed = parseArguments(args);
         if (parsed.command == Command::Help) {
             out << usageText();
+            return kExitOk;
+        }
+        if (parsed.command == Command::Version) {
+            out << "slamvale-sim " << kVersion << '\n';
             return kExitOk;
         }
         if (parsed.command == Command::Bench) {

@@ -1,7 +1,8 @@
-// slamvale-sim: plays matches from the roster beside the program, or the
+// slamvale-sim: plays matches from the roster of the program folder, or the
 // built-in bench, and prints what happened.
 
 #include "sim/SimProgram.h"
+#include "store/ProgramFolder.h"
 
 #include <filesystem>
 #include <iostream>
@@ -10,18 +11,17 @@
 
 namespace {
 
-// The program's folder, where data.mdb and slamvale.ini are looked for.
-std::filesystem::path programFolder(const char* argv0) {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        return self.parent_path();
-    return std::filesystem::absolute(argv0, ec).parent_path();
+// The program folder, where data.mdb and slamvale.ini are looked for; the
+// executable's own folder when no rule gives one.
+std::filesystem::path programFolder() {
+    const auto programDir = slamvale::store::executableFolder();
+    const auto folder = slamvale::store::findProgramFolder(programDir);
+    return folder ? folder->path : programDir;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return slamvale::sim::runProgram(args, programFolder(argv[0]), std::cout, std::cerr);
+    return slamvale::sim::runProgram(args, programFolder(), std::cout, std::cerr);
 }

@@ -1,7 +1,9 @@
 // Build-time helper: draws a built-in SVG at one size into raw pixels, so the
 // game can show its large pictures (backgrounds, banners) without drawing or
 // decoding anything while a screen opens.
-// Usage: slamvale-rasterize <in.svg> <out.raw> <width> <height>
+// Usage: slamvale-rasterize <in.svg> <out.raw|out.png> <width> <height>
+// A name ending in ".png" gets a PNG file (the desktop's icons); any other
+// gets the raw form below.
 // The file: "SVRAW1\0", a byte that is 1 when every pixel is opaque (else 0),
 // width and height as 32-bit little-endian numbers, then the rows of
 // premultiplied ARGB32 pixels in the machine's byte order.
@@ -16,7 +18,8 @@
 
 int main(int argc, char* argv[]) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: slamvale-rasterize <in.svg> <out.png> <width> <height>\n");
+        std::fprintf(stderr,
+                     "usage: slamvale-rasterize <in.svg> <out.raw|out.png> <width> <height>\n");
         return 2;
     }
     QGuiApplication app(argc, argv);
@@ -33,7 +36,15 @@ int main(int argc, char* argv[]) {
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
     }
-    QFile out(QString::fromLocal8Bit(argv[2]));
+    const QString outName = QString::fromLocal8Bit(argv[2]);
+    if (outName.endsWith(QLatin1String(".png"))) {
+        if (!image.save(outName, "PNG")) {
+            std::fprintf(stderr, "slamvale-rasterize: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    QFile out(outName);
     const auto le32 = [](quint32 v) {
         const char bytes[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
                                char(v >> 24)};

@@ -1,0 +1,171 @@
+#include "newdb/PlayerFolder.h"
+
+#include "newdb/NewDatabase.h"
+#include "store/Settings.h"
+#include "store/Startup.h"
+#include "store/StoreError.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace slamvale::newdb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTempFolderPrefix = ".slamvale-new-";
+
+[[noreturn]] void fail(const fs::path& folder, const std::string& cause) {
+    throw PlayerFolderError("Slamvale could not make its data folder " + folder.string() + ": " +
+                            cause);
+}
+
+std::string withPeriod(std::string text) {
+    if (!text.empty() && text.back() != '.')
+        text += '.';
+    return text;
+}
+
+// The process that made a temporary folder, from its name.
+std::optional<pid_t> ownerOf(const std::string& name) {
+    if (!name.starts_with(kTempFolderPrefix))
+        return std::nullopt;
+    const std::string rest = name.substr(kTempFolderPrefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
+        return std::nullopt;
+    try {
+        return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// What runs killed while making a folder left beside it.
+void removeStaleTempFolders(const fs::path& parent) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const auto owner = ownerOf(entry.path().filename().string());
+        if (!owner || *owner == ::getpid() || ::kill(*owner, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        if (entry.is_directory(ignored))
+            fs::remove_all(entry.path(), ignored);
+    }
+}
+
+// Removes the folder being built unless told the work is done.
+class TempFolder {
+public:
+    explicit TempFolder(const fs::path& parent, const fs::path& target) {
+        std::string pattern =
+            (parent / (std::string(kTempFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX"))
+                .string();
+        if (!::mkdtemp(pattern.data()))
+            fail(target, withPeriod(std::generic_category().message(errno)));
+        path_ = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        if (path_.empty())
+            return;
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    void release() { path_.clear(); }
+
+private:
+    fs::path path_;
+};
+
+// Copies one file under a hidden name and renames it, so that the name only
+// ever stands for a whole file.
+void copyWhole(const fs::path& from, const fs::path& to) {
+    const fs::path part =
+        to.parent_path() / ("." + to.filename().string() + ".part-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(part, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        throw fs::filesystem_error("cannot copy " + from.filename().string(), from, to, ec);
+    }
+}
+
+// The starter media, wherever the folder does not already have a file of that name.
+void copyMissingMedia(const fs::path& media, const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(media, ec))
+        return;
+    for (auto it = fs::recursive_directory_iterator(media);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path to = folder / fs::relative(it->path(), media);
+        if (it->is_directory()) {
+            fs::create_directories(to);
+        } else if (it->is_regular_file() && !fs::exists(fs::symlink_status(to))) {
+            copyWhole(it->path(), to);
+        }
+    }
+}
+
+void fill(const fs::path& folder, const fs::path& starterMedia, const Roster& roster) {
+    // Read first: a slamvale.ini that does not say what the player meant
+    // stops everything before a file is written.
+    const std::string password = store::databasePassword(folder);
+    copyMissingMedia(starterMedia, folder);
+    fs::create_directories(folder / "logs");
+    createNewDatabase(store::databaseFile(folder), password, roster);
+}
+
+} // namespace
+
+FolderPrepared preparePlayerFolder(const fs::path& folder, const fs::path& starterMedia,
+                                   const Roster& roster) {
+    std::error_code ec;
+    if (fs::exists(store::databaseFile(folder), ec))
+        return FolderPrepared::AlreadyThere;
+    try {
+        if (fs::exists(fs::symlink_status(folder, ec))) {
+            if (!fs::is_directory(folder, ec))
+                fail(folder, "something that is not a folder has that name.");
+            fill(folder, starterMedia, roster);
+            return FolderPrepared::Completed;
+        }
+
+        const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+        fs::create_directories(parent);
+        removeStaleTempFolders(parent);
+        TempFolder temp(parent, folder);
+        fill(temp.path(), starterMedia, roster);
+        fs::rename(temp.path(), folder, ec);
+        if (ec) {
+            // Another start of the game may have made it meanwhile.
+            if (fs::exists(store::databaseFile(folder)))
+                return FolderPrepared::AlreadyThere;
+            fail(folder, withPeriod(ec.message()));
+        }
+        temp.release();
+        return FolderPrepared::Made;
+    } catch (const PlayerFolderError&) {
+        throw;
+    } catch (const store::StoreError& error) {
+        fail(folder, error.what());
+    } catch (const fs::filesystem_error& error) {
+        fail(folder, withPeriod(error.code().message()) + " (" + error.path1().string() + ")");
+    } catch (const std::exception& error) {
+        fail(folder, withPeriod(error.what()));
+    }
+}
+
+} // namespace slamvale::newdb
