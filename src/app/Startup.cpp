@@ -2,6 +2,7 @@
 
 #include "app/GameScreens.h"
 #include "hidden/HiddenKeys.h"
+#include "roster/Backups.h"
 #include "screens/menu/frmEnter.h"
 #include "session/Session.h"
 #include "store/Queries.h"
@@ -61,6 +62,18 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
     }
 }
 
+// The roster is copied to backups/ just before the run's first write. A copy
+// that cannot be made is told once, over whatever screen is up, and then the
+// write, and the match, go on.
+void backUpBeforeTheFirstWrite(Session& session, const std::filesystem::path& programDir,
+                               const std::string& password) {
+    roster::backUpBeforeFirstWrite(*session.DbConnection, password, programDir, roster::systemClock,
+                                   [&session](const std::string& problem) {
+                                       session.dialogs().notice(QApplication::activeWindow(),
+                                                                QString::fromStdString(problem));
+                                   });
+}
+
 // Opens data.mdb once the first menu is up: the key derivation alone costs
 // more than a bare window takes to appear, so the menu does not wait for it.
 // The opening writes nothing until every page has been read and checked; a
@@ -70,8 +83,9 @@ void finishFirstOpening(Session& session, frmEnter* menu) {
     session.finishOpening = nullptr;
     const auto programDir = toPath(session.programDir());
     try {
-        session.DbConnection = store::openStore(programDir, store::databasePassword(programDir),
-                                                store::PageCheck::Deferred);
+        const std::string password = store::databasePassword(programDir);
+        session.DbConnection = store::openStore(programDir, password, store::PageCheck::Deferred);
+        backUpBeforeTheFirstWrite(session, programDir, password);
     } catch (const store::StoreError& error) {
         session.dialogs().notice(menu, QString::fromStdString(error.what()));
         session.requestEnd();

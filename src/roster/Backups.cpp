@@ -33,7 +33,8 @@ std::optional<std::tuple<std::string, int>> backupKey(const std::string& name) {
     int sequence = 1;
     if (!rest.empty()) {
         if (rest.size() < 2 || rest.size() > 6 || rest[0] != '-' ||
-            !std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            !std::all_of(rest.begin() + 1, rest.end(),
+                         [](char c) { return c >= '0' && c <= '9'; })) {
             return std::nullopt;
         }
         sequence = std::stoi(rest.substr(1));
@@ -121,8 +122,8 @@ fs::path makeBackup(store::Database& db, const std::string& password, const fs::
     for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
         target = folder / (stem + "-" + std::to_string(n) + ".mdb");
     }
-    const fs::path partial = folder / ("." + target.filename().string() + "." +
-                                       std::to_string(::getpid()) + ".part");
+    const fs::path partial =
+        folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
     fs::remove(partial, ec);
     db.backupTo(partial, password);
     fs::rename(partial, target, ec);

@@ -15,8 +15,8 @@ struct ExportSummary {
     int belts = 0;
     int announcers = 0;
     int moves = 0;
-    int files = 0;                     // pictures and themes packed
-    std::vector<std::string> missing;  // "wrestlers/x.jpg" named but not found
+    int files = 0;                    // pictures and themes packed
+    std::vector<std::string> missing; // "wrestlers/x.jpg" named but not found
 };
 
 // Writes the roster of `db` (media from `programDir`) as a pack at `target`,

@@ -97,7 +97,8 @@ bool sameContent(const fs::path& a, const fs::path& b) {
     while (same) {
         const auto na = std::fread(bufA.data(), 1, bufA.size(), fa);
         const auto nb = std::fread(bufB.data(), 1, bufB.size(), fb);
-        same = na == nb && std::equal(bufA.begin(), bufA.begin() + static_cast<long>(na), bufB.begin());
+        same = na == nb &&
+               std::equal(bufA.begin(), bufA.begin() + static_cast<long>(na), bufB.begin());
         if (na == 0 || na < bufA.size()) {
             break;
         }
@@ -132,8 +133,7 @@ struct MediaFile {
 class MediaPlan {
 public:
     // Unpacks every file the pack's roster names and holds, and finds each a name.
-    MediaPlan(ZipReader& zip, const Pack& pack, const fs::path& programDir,
-              const fs::path& staging)
+    MediaPlan(ZipReader& zip, const Pack& pack, const fs::path& programDir, const fs::path& staging)
         : programDir_(programDir) {
         const auto want = [&](const char* folder, const std::string& name) {
             if (name.empty() || files_.count(key(folder, name)) != 0) {
@@ -178,11 +178,11 @@ public:
             }
             const std::string shown = file.folder + "/" + file.name;
             if (file.reuse) {
-                report.changes.push_back({ImportChange::Skipped, "file", shown, {},
-                                          "the same file is already there"});
+                report.changes.push_back(
+                    {ImportChange::Skipped, "file", shown, {}, "the same file is already there"});
             } else if (file.finalName != file.name) {
-                report.changes.push_back({ImportChange::Renamed, "file", shown,
-                                          file.folder + "/" + file.finalName, {}});
+                report.changes.push_back(
+                    {ImportChange::Renamed, "file", shown, file.folder + "/" + file.finalName, {}});
             } else {
                 report.changes.push_back({ImportChange::Added, "file", shown, {}, {}});
             }
@@ -191,8 +191,8 @@ public:
 
     std::size_t fileCount() const { return files_.size(); }
     std::size_t usedCount() const {
-        return static_cast<std::size_t>(std::count_if(
-            files_.begin(), files_.end(), [](const auto& f) { return f.second.used; }));
+        return static_cast<std::size_t>(std::count_if(files_.begin(), files_.end(),
+                                                      [](const auto& f) { return f.second.used; }));
     }
 
     // Puts the new files in place, never over an existing one; returns those
@@ -213,8 +213,8 @@ public:
                     if (ec && ec != std::errc::file_exists) {
                         fs::copy_file(file.staged, target, fs::copy_options::none);
                     } else if (ec) {
-                        throw fs::filesystem_error("a file of that name appeared meanwhile",
-                                                   target, ec);
+                        throw fs::filesystem_error("a file of that name appeared meanwhile", target,
+                                                   ec);
                     }
                     placed.push_back(target);
                 }
@@ -344,8 +344,11 @@ public:
         for (const auto& brand : pack.brands) {
             if (const auto id = brands_.find(brand)) {
                 brandIds[foldedName(brand)] = *id;
-                report_.changes.push_back(
-                    {ImportChange::Skipped, "brand", brand, {}, "already in the roster; used as it is"});
+                report_.changes.push_back({ImportChange::Skipped,
+                                           "brand",
+                                           brand,
+                                           {},
+                                           "already in the roster; used as it is"});
             } else {
                 const auto newId = stored([&] { return store::insertBrand(db_, {0, brand}); });
                 brands_.add(brand, newId);
@@ -430,8 +433,11 @@ public:
                 stored([&] { return store::insertMove(db_, move); });
                 report_.changes.push_back({ImportChange::Added, "move", move.MoveName, {}, {}});
             } else {
-                report_.changes.push_back(
-                    {ImportChange::Skipped, "move", move.MoveName, {}, "the same move is already there"});
+                report_.changes.push_back({ImportChange::Skipped,
+                                           "move",
+                                           move.MoveName,
+                                           {},
+                                           "the same move is already there"});
             }
             step_();
         }
@@ -453,7 +459,11 @@ private:
         switch (onClash_) {
         case OnClash::Skip:
             report_.changes.push_back(
-                {ImportChange::Skipped, what, name, {}, "a " + std::string(what) + " of that name is already in the roster"});
+                {ImportChange::Skipped,
+                 what,
+                 name,
+                 {},
+                 "a " + std::string(what) + " of that name is already in the roster"});
             return *existing;
         case OnClash::Replace:
             replace(*existing);

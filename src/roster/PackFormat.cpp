@@ -91,8 +91,8 @@ std::string text(const QJsonObject& object, const char* key, const std::string& 
     return value.toString().toStdString();
 }
 
-std::int64_t number(const QJsonObject& object, const char* key, std::int64_t low,
-                    std::int64_t high, const std::string& where) {
+std::int64_t number(const QJsonObject& object, const char* key, std::int64_t low, std::int64_t high,
+                    const std::string& where) {
     const auto value = field(object, key, where);
     const double n = value.toDouble(-1.0e300);
     if (!value.isDouble() || n < static_cast<double>(low) || n > static_cast<double>(high) ||
@@ -231,8 +231,8 @@ PackBelt readBelt(const QJsonValue& value, const std::set<std::string>& wrestler
     PackBelt belt;
     belt.row.BeltName = name(o, kBeltNameMax, at);
     const std::string where = at + " (" + belt.row.BeltName + ")";
-    belt.row.Type =
-        static_cast<std::int16_t>(number(o, "type", store::kSinglesBelt, store::kTagTeamBelt, where));
+    belt.row.Type = static_cast<std::int16_t>(
+        number(o, "type", store::kSinglesBelt, store::kTagTeamBelt, where));
     belt.row.Picture = mediaName(o, "picture", where);
     for (const auto& holder : list(o, "holders", where)) {
         if (!holder.isString()) {
@@ -246,8 +246,9 @@ PackBelt readBelt(const QJsonValue& value, const std::set<std::string>& wrestler
     }
     const auto count = belt.holders.size();
     if (belt.row.Type == store::kSinglesBelt ? count > 1 : (count != 0 && count != 2)) {
-        fail(where, belt.row.Type == store::kSinglesBelt ? "a singles title has at most one holder"
-                                                         : "a tag-team title has two holders or none");
+        fail(where, belt.row.Type == store::kSinglesBelt
+                        ? "a singles title has at most one holder"
+                        : "a tag-team title has two holders or none");
     }
     if (count == 2 && foldedName(belt.holders[0]) == foldedName(belt.holders[1])) {
         fail(where, "a tag-team title's two holders are two different wrestlers");
@@ -259,8 +260,8 @@ PackBelt readBelt(const QJsonValue& value, const std::set<std::string>& wrestler
         PackTitleChange change{text(h, "holder", entry), text(h, "date", entry)};
         const auto length = QString::fromStdString(change.holder).size();
         if (length == 0 || length > kHolderTextMax) {
-            fail(entry, "the holder must be 1 to " + std::to_string(kHolderTextMax) +
-                            " characters long");
+            fail(entry,
+                 "the holder must be 1 to " + std::to_string(kHolderTextMax) + " characters long");
         }
         if (!store::isIsoDate(change.date)) {
             fail(entry, "\"" + change.date + "\" is not a date written as YYYY-MM-DD");
@@ -313,16 +314,16 @@ std::string packJson(const Pack& pack) {
     }
     QJsonArray announcers;
     for (const auto& announcer : pack.announcers) {
-        announcers.append(QJsonObject{{"name", q(announcer.AnnouncerName)},
-                                      {"picture", q(announcer.Picture)}});
+        announcers.append(
+            QJsonObject{{"name", q(announcer.AnnouncerName)}, {"picture", q(announcer.Picture)}});
     }
     QJsonArray moves;
     for (const auto& move : pack.moves) {
         moves.append(moveJson(move.MoveName, move.MoveDamage, move.MoveSubDamage, move.MovePin,
                               move.MoveSub));
     }
-    const QJsonObject root{{"format", kPackFormat}, {"brands", brands},
-                           {"wrestlers", wrestlers}, {"belts", belts},
+    const QJsonObject root{{"format", kPackFormat},    {"brands", brands},
+                           {"wrestlers", wrestlers},   {"belts", belts},
                            {"announcers", announcers}, {"moves", moves}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
@@ -342,8 +343,9 @@ Pack parsePack(std::string_view json) {
     const auto format = root.value(QLatin1String("format"));
     if (!format.isDouble() || format.toDouble() != kPackFormat) {
         const std::string seen = format.isUndefined() ? "none"
-                                 : format.isDouble()  ? QString::number(format.toDouble()).toStdString()
-                                                      : "not a number";
+                                 : format.isDouble()
+                                     ? QString::number(format.toDouble()).toStdString()
+                                     : "not a number";
         fail("\"format\"", "this game reads roster packs of format " + std::to_string(kPackFormat) +
                                ", this one is of format " + seen);
     }

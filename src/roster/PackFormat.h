@@ -46,8 +46,8 @@ struct PackTitleChange {
 };
 
 struct PackBelt {
-    store::BeltRow row;               // ID and holder IDs unused
-    std::vector<std::string> holders; // wrestler names; none when vacant
+    store::BeltRow row;                   // ID and holder IDs unused
+    std::vector<std::string> holders;     // wrestler names; none when vacant
     std::vector<PackTitleChange> history; // newest first
 };
 

@@ -85,8 +85,8 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
         if (code == ZIP_ER_NOZIP && !startsLikeAZip(file)) {
             throw PackError("The pack " + quoted(file) + " is not a zip file.");
         }
-        throw PackError("The pack " + quoted(file) +
-                        " is damaged or cut short (" + zipErrorText(code) + ").");
+        throw PackError("The pack " + quoted(file) + " is damaged or cut short (" +
+                        zipErrorText(code) + ").");
     }
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits_.maxEntries) {
@@ -117,12 +117,13 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
         }
         total += stat.size;
         const bool tooLarge = stat.size > limits_.maxEntryBytes || total > limits_.maxTotalBytes;
-        const bool tooPacked = stat.size > limits_.ratioFloorBytes &&
-                               stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) >
-                                   limits_.maxRatio;
+        const bool tooPacked =
+            stat.size > limits_.ratioFloorBytes &&
+            stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits_.maxRatio;
         if (tooLarge || tooPacked) {
-            throw PackError("The pack " + quoted(file) + " unpacks to more than a roster can hold (\"" +
-                            name + "\" alone claims " + std::to_string(stat.size) + " bytes).");
+            throw PackError("The pack " + quoted(file) +
+                            " unpacks to more than a roster can hold (\"" + name +
+                            "\" alone claims " + std::to_string(stat.size) + " bytes).");
         }
         if (!folder) {
             entries_.push_back({i, path, stat.size, stat.comp_size});
@@ -190,8 +191,7 @@ std::string ZipReader::readAll(const ZipEntry& entry) {
 void ZipReader::extractTo(const ZipEntry& entry, const fs::path& target) {
     std::FILE* out = std::fopen(target.c_str(), "wbx");
     if (out == nullptr) {
-        throw std::system_error(errno, std::generic_category(),
-                                "Cannot write " + quoted(target));
+        throw std::system_error(errno, std::generic_category(), "Cannot write " + quoted(target));
     }
     bool ok = false;
     try {
@@ -217,8 +217,8 @@ void ZipReader::extractTo(const ZipEntry& entry, const fs::path& target) {
 
 ZipWriter::ZipWriter(fs::path target) : target_(std::move(target)) {
     const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
-    partial_ = folder / ("." + target_.filename().string() + "." + std::to_string(::getpid()) +
-                         ".part");
+    partial_ =
+        folder / ("." + target_.filename().string() + "." + std::to_string(::getpid()) + ".part");
     std::error_code ec;
     fs::remove(partial_, ec);
     int code = 0;
@@ -245,8 +245,8 @@ void ZipWriter::addText(const std::string& name, std::string text) {
         if (source != nullptr) {
             zip_source_free(source);
         }
-        throw std::runtime_error("The pack " + quoted(target_) + " cannot take \"" + name +
-                                 "\" (" + zip_strerror(archive_) + ").");
+        throw std::runtime_error("The pack " + quoted(target_) + " cannot take \"" + name + "\" (" +
+                                 zip_strerror(archive_) + ").");
     }
 }
 
@@ -274,8 +274,9 @@ void reportProgress(zip_t*, double share, void* state) {
 
 void ZipWriter::finish(const std::function<void(double)>& progress) {
     if (progress) {
-        zip_register_progress_callback_with_state(archive_, 0.001, reportProgress, nullptr,
-                                                  const_cast<std::function<void(double)>*>(&progress));
+        zip_register_progress_callback_with_state(
+            archive_, 0.001, reportProgress, nullptr,
+            const_cast<std::function<void(double)>*>(&progress));
     }
     if (zip_close(archive_) != 0) {
         const std::string why = zip_strerror(archive_);

@@ -29,7 +29,7 @@ struct UnpackLimits {
 struct ZipEntry {
     std::uint64_t index = 0;
     std::string name;
-    std::uint64_t size = 0;           // as the archive declares it
+    std::uint64_t size = 0; // as the archive declares it
     std::uint64_t compressedSize = 0;
 };
 
@@ -53,7 +53,8 @@ public:
     void extractTo(const ZipEntry& entry, const std::filesystem::path& target);
 
 private:
-    void readChunks(const ZipEntry& entry, const std::function<void(const char*, std::size_t)>& sink);
+    void readChunks(const ZipEntry& entry,
+                    const std::function<void(const char*, std::size_t)>& sink);
 
     zip* archive_ = nullptr;
     std::filesystem::path file_;

@@ -365,7 +365,10 @@ Statement::Statement(Database& db, std::string_view sql) : db_(&db) {
     if (rc != SQLITE_OK) {
         fail(rc);
     }
-    if (db.beforeFirstWrite_ && sqlite3_stmt_readonly(stmt_) == 0 && !isPragma(sql)) {
+    // Before the page check has passed a write is refused anyway; the hook
+    // waits for one that can happen.
+    if (db.beforeFirstWrite_ && db.pagesChecked_ && sqlite3_stmt_readonly(stmt_) == 0 &&
+        !isPragma(sql)) {
         auto hook = std::exchange(db.beforeFirstWrite_, nullptr);
         hook(db);
     }

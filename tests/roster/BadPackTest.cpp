@@ -71,12 +71,14 @@ void zipOf(const fs::path& file, const std::vector<ZipItem>& items) {
 struct Case {
     const char* what;
     std::function<void(const fs::path&)> make; // writes the pack
-    const char* says;                            // part of the one line the player reads
+    const char* says;                          // part of the one line the player reads
 };
 
 std::vector<Case> badPacks() {
     const auto json = [](const std::string& from, const std::string& to) {
-        return [from, to](const fs::path& file) { zipOf(file, goodItems(replaced(kGoodJson, from, to))); };
+        return [from, to](const fs::path& file) {
+            zipOf(file, goodItems(replaced(kGoodJson, from, to)));
+        };
     };
     const auto entries = [](std::vector<ZipItem> items) {
         return [items](const fs::path& file) { zipOf(file, items); };
@@ -102,29 +104,35 @@ std::vector<Case> badPacks() {
              writeBytes(file, bytes);
          },
          "is damaged"},
-        {"a zip bomb", entries({{"roster.json", kGoodJson}, {"wrestlers/zed.jpg", std::string(3u << 20, '\0')}}),
+        {"a zip bomb",
+         entries({{"roster.json", kGoodJson}, {"wrestlers/zed.jpg", std::string(3u << 20, '\0')}}),
          "unpacks to more than a roster can hold"},
         {"a path with ..", entries({{"roster.json", kGoodJson}, {"wrestlers/../../zed.jpg", "x"}}),
          "unsafe path \"wrestlers/../../zed.jpg\""},
         {"an absolute path", entries({{"roster.json", kGoodJson}, {"/tmp/zed.jpg", "x"}}),
          "unsafe path \"/tmp/zed.jpg\""},
-        {"a link", entries({{"roster.json", kGoodJson}, {"wrestlers/zed.jpg", "/etc/passwd", true}}),
+        {"a link",
+         entries({{"roster.json", kGoodJson}, {"wrestlers/zed.jpg", "/etc/passwd", true}}),
          "holds a link"},
         {"no roster.json", entries({{"wrestlers/zed.jpg", "x"}}), "holds no roster.json"},
         {"JSON that does not parse", json("\"belts\": [", "\"belts\": [[,"), "not valid JSON"},
         {"an unknown format", json("\"format\": 1", "\"format\": 2"),
          "reads roster packs of format 1, this one is of format 2"},
-        {"HP past 60", json("\"hp\": 40", "\"hp\": 61"), "\"hp\" must be a whole number from 0 to 60"},
+        {"HP past 60", json("\"hp\": 40", "\"hp\": 61"),
+         "\"hp\" must be a whole number from 0 to 60"},
         {"damage past 15", json("\"damage\": 12", "\"damage\": 16"),
          "\"damage\" must be a whole number from 0 to 15"},
-        {"a style past 4", json("\"style\": 2", "\"style\": 5"), "\"style\" must be a whole number from 0 to 4"},
+        {"a style past 4", json("\"style\": 2", "\"style\": 5"),
+         "\"style\" must be a whole number from 0 to 4"},
         {"a name too long", json("\"Wren Tally\"", "\"Wren Tally Of The Long Name\""),
          "is longer than 25 characters"},
-        {"a history holder too long", json("{\"holder\": \"Zed O'Malley\"", "{\"holder\": \"" + std::string(51, 'h') + "\""),
+        {"a history holder too long",
+         json("{\"holder\": \"Zed O'Malley\"", "{\"holder\": \"" + std::string(51, 'h') + "\""),
          "the holder must be 1 to 50 characters long"},
         {"a brand the pack lacks", json("\"brand\": \"Harborside\"", "\"brand\": \"Dockside\""),
          "the brand \"Dockside\" is not among the pack's brands"},
-        {"a holder the pack lacks", json("\"holders\": [\"Zed O'Malley\"]", "\"holders\": [\"Ghost\"]"),
+        {"a holder the pack lacks",
+         json("\"holders\": [\"Zed O'Malley\"]", "\"holders\": [\"Ghost\"]"),
          "the holder \"Ghost\" is not among the pack's wrestlers"},
         {"a duplicate name", json("\"Wes Dunmore\"", "\"zed o'malley\""),
          "the wrestler name \"zed o'malley\" appears twice"},
@@ -157,8 +165,8 @@ TEST(BadPack, IsRefusedInOneLineAndChangesNothing) {
             std::ostringstream out;
             std::ostringstream err;
             const int code = rostertool::runRosterProgram(
-                std::vector<std::string>{"import", pack.string(), "--on-clash", mode}, folder.path(),
-                out, err);
+                std::vector<std::string>{"import", pack.string(), "--on-clash", mode},
+                folder.path(), out, err);
             EXPECT_EQ(code, 2);
             const std::string said = err.str();
             EXPECT_EQ(said.find('\n'), said.size() - 1) << said; // one line

@@ -151,7 +151,8 @@ inline void writeZip(const fs::path& file, const std::vector<ZipItem>& items) {
     ASSERT_NE(archive, nullptr);
     for (const auto& item : items) {
         zip_source_t* source = zip_source_buffer(archive, item.bytes.data(), item.bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << zip_strerror(archive);
         if (item.link) {
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,

@@ -5,8 +5,8 @@
 #include "roster/PackError.h"
 #include "roster/RosterProgram.h"
 
-#include <sys/wait.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -77,7 +77,8 @@ TEST(RosterPack, RoundTripIntoAFreshStarterRosterGivesEveryTableAndFileByName) {
     EXPECT_EQ(readZipEntry(pack, "wrestlers/zed.jpg"), "zed's picture");
 
     ProgramFolder target;
-    const ToolRun imported = runTool(target.path(), {"import", pack.string(), "--on-clash", "replace"});
+    const ToolRun imported =
+        runTool(target.path(), {"import", pack.string(), "--on-clash", "replace"});
     ASSERT_EQ(imported.code, 0) << imported.err;
     EXPECT_TRUE(hasLine(imported.out, "added wrestler \"Zed O'Malley\"")) << imported.out;
     EXPECT_TRUE(hasLine(imported.out, "added file wrestlers/zed.jpg")) << imported.out;
@@ -99,7 +100,8 @@ TEST(RosterPack, RoundTripIntoAFreshStarterRosterGivesEveryTableAndFileByName) {
     auto targetFiles = folderContents(target.path());
     for (const char* folder : {"wrestlers", "belts", "announcers", "music"}) {
         for (const auto& [name, bytes] : sourceFiles) {
-            if (name.rfind(std::string(folder) + "/", 0) == 0 && name != "wrestlers/kestrel-vane.jpg") {
+            if (name.rfind(std::string(folder) + "/", 0) == 0 &&
+                name != "wrestlers/kestrel-vane.jpg") {
                 EXPECT_EQ(targetFiles[name], bytes) << name;
             }
         }
@@ -126,10 +128,12 @@ TEST(RosterPack, EachClashModeDealsWithTakenNamesAndTheirFiles) {
         starterKestrelId = store::findWrestlerByName(db, "kestrel vane")->ID;
     }
     const std::vector<Case> cases{
-        {"skip", "skipped wrestler \"Kestrel Vane\" (a wrestler of that name is already in the roster)",
+        {"skip",
+         "skipped wrestler \"Kestrel Vane\" (a wrestler of that name is already in the roster)",
          {"Kestrel Vane|51|kestrel-vane.jpg"}},
         {"replace", "replaced wrestler \"Kestrel Vane\"", {"Kestrel Vane|44|kestrel-vane-2.jpg"}},
-        {"rename", "renamed wrestler \"Kestrel Vane\" as \"Kestrel Vane (2)\"",
+        {"rename",
+         "renamed wrestler \"Kestrel Vane\" as \"Kestrel Vane (2)\"",
          {"Kestrel Vane|51|kestrel-vane.jpg", "Kestrel Vane (2)|44|kestrel-vane-2.jpg"}},
     };
     for (const auto& c : cases) {
@@ -171,14 +175,17 @@ TEST(RosterPack, DryRunSaysWhatAnImportDoesAndChangesNothing) {
 
     ProgramFolder dry;
     const auto before = folderContents(dry.path());
-    const ToolRun dryRun = runTool(dry.path(), {"import", pack.string(), "--dry-run", "--on-clash", "rename"});
+    const ToolRun dryRun =
+        runTool(dry.path(), {"import", pack.string(), "--dry-run", "--on-clash", "rename"});
     ASSERT_EQ(dryRun.code, 0) << dryRun.err;
     EXPECT_EQ(folderContents(dry.path()), before); // no backup, no file, same store bytes
 
     ProgramFolder real;
     const ToolRun realRun = runTool(real.path(), {"import", pack.string(), "--on-clash", "rename"});
     ASSERT_EQ(realRun.code, 0) << realRun.err;
-    const auto body = [](const std::string& out) { return out.substr(0, out.rfind('\n', out.size() - 2)); };
+    const auto body = [](const std::string& out) {
+        return out.substr(0, out.rfind('\n', out.size() - 2));
+    };
     EXPECT_EQ(body(dryRun.out), body(realRun.out));
     EXPECT_NE(dryRun.out.find("Dry run, nothing was changed"), std::string::npos);
 }
@@ -187,7 +194,8 @@ TEST(RosterPack, OnlyChosenWrestlersTravelWithTheirBrands) {
     ProgramFolder source;
     changeRoster(source);
     const fs::path pack = source.path() / "two.zip";
-    const ToolRun run = runTool(source.path(), {"export", pack.string(), "--only", "zed o'malley", "Sully O'Dare"});
+    const ToolRun run =
+        runTool(source.path(), {"export", pack.string(), "--only", "zed o'malley", "Sully O'Dare"});
     ASSERT_EQ(run.code, 0) << run.err;
     const auto parsed = roster::parsePack(readZipEntry(pack, "roster.json"));
     std::vector<std::string> names;
@@ -196,7 +204,8 @@ TEST(RosterPack, OnlyChosenWrestlersTravelWithTheirBrands) {
     }
     std::sort(names.begin(), names.end());
     auto db = source.open();
-    const auto sullyBrand = store::findWrestlerWithBrandByName(db, "Sully O'Dare")->BrandName.value_or("");
+    const auto sullyBrand =
+        store::findWrestlerWithBrandByName(db, "Sully O'Dare")->BrandName.value_or("");
     std::vector<std::string> expected{"Sully O'Dare/" + sullyBrand, "Zed O'Malley/Tidewater"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
@@ -211,9 +220,11 @@ TEST(RosterPack, OnlyChosenWrestlersTravelWithTheirBrands) {
     EXPECT_TRUE(parsed.belts.empty());
     EXPECT_EQ(readZipEntry(pack, "wrestlers/zed.jpg"), "zed's picture");
 
-    const ToolRun missing = runTool(source.path(), {"export", (source.path() / "x.zip").string(), "--only", "Nobody"});
+    const ToolRun missing =
+        runTool(source.path(), {"export", (source.path() / "x.zip").string(), "--only", "Nobody"});
     EXPECT_EQ(missing.code, 2);
-    EXPECT_EQ(missing.err, "slamvale-roster: There is no wrestler named \"Nobody\" in the roster.\n");
+    EXPECT_EQ(missing.err,
+              "slamvale-roster: There is no wrestler named \"Nobody\" in the roster.\n");
     EXPECT_FALSE(fs::exists(source.path() / "x.zip"));
 }
 
@@ -245,11 +256,12 @@ TEST(RosterPack, AKillDuringAnImportLeavesTheStoreAsItWas) {
             auto db = store::Database::open(target.database(), kPassword);
             ImportOptions options;
             options.onClash = OnClash::Replace;
-            roster::importPack(db, target.path(), pack, options, [&](std::size_t done, std::size_t) {
-                if (done == killAt) {
-                    ::kill(::getpid(), SIGKILL);
-                }
-            });
+            roster::importPack(db, target.path(), pack, options,
+                               [&](std::size_t done, std::size_t) {
+                                   if (done == killAt) {
+                                       ::kill(::getpid(), SIGKILL);
+                                   }
+                               });
             _exit(3); // not killed: the step was never reached
         }
         int status = 0;

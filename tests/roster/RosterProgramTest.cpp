@@ -18,7 +18,8 @@ ToolRun run(const fs::path& programDir, std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
     std::time_t now = 1700000000;
-    const int code = rostertool::runRosterProgram(args, programDir, out, err, [&] { return now++; });
+    const int code =
+        rostertool::runRosterProgram(args, programDir, out, err, [&] { return now++; });
     return {code, out.str(), err.str()};
 }
 
@@ -49,10 +50,12 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
         {{"import", "p.zip", "--on-clash", "merge"},
          "slamvale-roster: --on-clash takes skip, replace or rename, not merge"},
         {{"import"}, "slamvale-roster: import needs a file"},
-        {{"export", "p.zip", "--only"}, "slamvale-roster: --only needs at least one wrestler's name"},
+        {{"export", "p.zip", "--only"},
+         "slamvale-roster: --only needs at least one wrestler's name"},
         {{"sing"}, "slamvale-roster: unknown command sing"},
         {{}, "slamvale-roster: no command given"},
-        {{"restore", "no-such-backup.mdb"}, "slamvale-roster: there is no backup file no-such-backup.mdb"},
+        {{"restore", "no-such-backup.mdb"},
+         "slamvale-roster: there is no backup file no-such-backup.mdb"},
     };
     for (const auto& c : cases) {
         const ToolRun r = run(folder.path(), c.args);

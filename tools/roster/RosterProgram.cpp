@@ -118,14 +118,15 @@ store::Database openRoster(const fs::path& programDir, const std::string& passwo
                            store::OpenMode mode) {
     if (!store::databaseExists(programDir)) {
         throw store::StoreError(store::StoreErrorKind::MissingFile,
-                                "There is no roster at '" + store::databaseFile(programDir).string() +
-                                    "'.");
+                                "There is no roster at '" +
+                                    store::databaseFile(programDir).string() + "'.");
     }
     return store::Database::open(store::databaseFile(programDir), password, mode);
 }
 
 int runExport(const Command& command, const fs::path& programDir, std::ostream& out) {
-    auto db = openRoster(programDir, store::databasePassword(programDir), store::OpenMode::ReadOnly);
+    auto db =
+        openRoster(programDir, store::databasePassword(programDir), store::OpenMode::ReadOnly);
     const auto summary = roster::exportPack(db, programDir, command.file, command.only);
     for (const auto& missing : summary.missing) {
         out << "not found, left out: " << missing << "\n";
@@ -146,10 +147,9 @@ int runImport(const Command& command, const fs::path& programDir, std::ostream& 
     options.dryRun = command.dryRun;
     options.onClash = command.onClash;
     if (!command.dryRun) {
-        roster::backUpBeforeFirstWrite(db, password, programDir, clock,
-                                       [&err](const std::string& problem) {
-                                           err << "slamvale-roster: " << problem << "\n";
-                                       });
+        roster::backUpBeforeFirstWrite(
+            db, password, programDir, clock,
+            [&err](const std::string& problem) { err << "slamvale-roster: " << problem << "\n"; });
     }
     const auto report = roster::importPack(db, programDir, command.file, options);
     for (const auto& line : report.lines()) {
@@ -188,8 +188,8 @@ int runRestore(const Command& command, const fs::path& programDir, std::ostream&
     const std::string password = store::databasePassword(programDir);
     auto db = openRoster(programDir, password, store::OpenMode::ReadWrite);
     const auto previous = roster::restoreBackup(db, password, programDir, file, clock);
-    out << "Restored " << file.string() << "; the roster it replaced is in "
-        << previous.string() << "\n";
+    out << "Restored " << file.string() << "; the roster it replaced is in " << previous.string()
+        << "\n";
     return kExitOk;
 }
 

@@ -11,7 +11,7 @@ namespace slamvale::rostertool {
 
 // Exit codes of slamvale-roster.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1; // the store or a file could not be read or written
+inline constexpr int kExitFailed = 1;   // the store or a file could not be read or written
 inline constexpr int kExitBadInput = 2; // a wrong command line or a bad pack
 
 // Runs slamvale-roster with the arguments after the program's name, on the

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);
     }
-    const auto programDir = slamvale::rostertool::programFolder(
-        QCoreApplication::applicationDirPath().toStdString());
+    const auto programDir =
+        slamvale::rostertool::programFolder(QCoreApplication::applicationDirPath().toStdString());
     return slamvale::rostertool::runRosterProgram(args, programDir, std::cout, std::cerr);
 }
