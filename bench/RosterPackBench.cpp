@@ -6,6 +6,7 @@
 
 #include "roster/Export.h"
 #include "roster/Import.h"
+#include "roster/Zip.h"
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
@@ -149,7 +150,9 @@ int main(int argc, char** argv) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(target / "wrestlers")) {
         ++imports;
     }
-    std::printf("pack: %.1f MiB; %zu pictures imported\n", packBytes / 1048576.0, imports);
+    const roster::ZipReader zip(pack, {});
+    std::printf("pack: %.1f MiB, roster.json %.1f MiB; %zu pictures imported\n",
+                packBytes / 1048576.0, zip.find("roster.json")->size / 1048576.0, imports);
     std::printf("idle child:   peak %ld KiB\n", idle.peakKib);
     std::printf("export: %s %.2f s, peak %ld KiB\n", exported.ok ? "ok" : "FAILED",
                 exported.seconds, exported.peakKib);
