@@ -140,7 +140,8 @@ TEST(Backups, RestoreRefusesAFileItCannotOpenAndChangesNothing) {
         auto db = folder.open();
         EXPECT_THROW(roster::restoreBackup(db, kPassword, folder.path(), file, tickingClock(1)),
                      store::StoreError);
-        EXPECT_EQ(folderContents(folder.path()), before);
+        EXPECT_EQ(changedEntries(before, folderContents(folder.path())),
+                  std::vector<std::string>{});
     }
 }
 

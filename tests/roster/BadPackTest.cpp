@@ -172,7 +172,8 @@ TEST(BadPack, IsRefusedInOneLineAndChangesNothing) {
             EXPECT_EQ(said.find('\n'), said.size() - 1) << said; // one line
             EXPECT_NE(said.find(c.says), std::string::npos) << said;
             EXPECT_EQ(out.str(), "");
-            EXPECT_EQ(folderContents(folder.path()), before);
+            EXPECT_EQ(changedEntries(before, folderContents(folder.path())),
+                      std::vector<std::string>{});
         }
     }
 }

@@ -178,7 +178,8 @@ TEST(RosterPack, DryRunSaysWhatAnImportDoesAndChangesNothing) {
     const ToolRun dryRun =
         runTool(dry.path(), {"import", pack.string(), "--dry-run", "--on-clash", "rename"});
     ASSERT_EQ(dryRun.code, 0) << dryRun.err;
-    EXPECT_EQ(folderContents(dry.path()), before); // no backup, no file, same store bytes
+    EXPECT_EQ(changedEntries(before, folderContents(dry.path())),
+              std::vector<std::string>{}); // no backup, no file, same store bytes
 
     ProgramFolder real;
     const ToolRun realRun = runTool(real.path(), {"import", pack.string(), "--on-clash", "rename"});

@@ -41,7 +41,7 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
     const auto before = folderContents(folder.path());
     struct Case {
         std::vector<std::string> args;
-        const char* firstLine;
+        const char* line;
     };
     const std::vector<Case> cases{
         {{"--frobnicate"}, "slamvale-roster: unknown option --frobnicate"},
@@ -59,9 +59,10 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
     };
     for (const auto& c : cases) {
         const ToolRun r = run(folder.path(), c.args);
-        EXPECT_EQ(r.code, 2) << c.firstLine;
-        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine);
-        EXPECT_EQ(folderContents(folder.path()), before) << c.firstLine;
+        EXPECT_EQ(r.code, 2) << c.line;
+        EXPECT_EQ(r.err, std::string(c.line) + " (slamvale-roster --help says more)\n");
+        EXPECT_EQ(changedEntries(before, folderContents(folder.path())), std::vector<std::string>{})
+            << c.line;
     }
 }
 

@@ -224,7 +224,7 @@ int runRosterProgram(std::span<const std::string> args, const fs::path& programD
         }
         return runRestore(command, programDir, out, clock);
     } catch (const BadUsage& bad) {
-        err << "slamvale-roster: " << bad.message << "\n" << kUsage;
+        err << "slamvale-roster: " << bad.message << " (slamvale-roster --help says more)\n";
         return kExitBadInput;
     } catch (const roster::PackError& error) {
         err << "slamvale-roster: " << error.what() << "\n";
