@@ -4,6 +4,7 @@
 #include "hidden/HiddenKeys.h"
 #include "roster/Backups.h"
 #include "screens/menu/frmEnter.h"
+#include "screens/roster/frmRoster.h"
 #include "session/Session.h"
 #include "store/Queries.h"
 #include "store/Settings.h"
@@ -72,6 +73,21 @@ void backUpBeforeTheFirstWrite(Session& session, const std::filesystem::path& pr
                                        session.dialogs().notice(QApplication::activeWindow(),
                                                                 QString::fromStdString(problem));
                                    });
+}
+
+// Ctrl+R on the main menu opens the window that shares and backs up the
+// roster; the menu's nine buttons stay as they are. Other keys go on to the
+// unlock codes.
+void openRosterWindowWithCtrlR(Session& session) {
+    session.unlockCode = [&session, unlock = std::move(session.unlockCode)](
+                             frmEnter& menu, int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_R && modifiers == Qt::ControlModifier) {
+            openRosterWindow(session, &menu);
+            return;
+        }
+        if (unlock)
+            unlock(menu, key, modifiers);
+    };
 }
 
 // Opens data.mdb once the first menu is up: the key derivation alone costs
@@ -148,6 +164,7 @@ frmEnter* startGame(QApplication& app, Session& session) {
     ui::applyArenaTheme(app);
     registerGameScreens(session);
     hidden::installUnlockKeys(session);
+    openRosterWindowWithCtrlR(session);
 
     auto firstMenu = std::make_shared<QPointer<frmEnter>>();
     if (!session.DbConnection)
