@@ -80,13 +80,14 @@ void backUpBeforeTheFirstWrite(Session& session, const std::filesystem::path& pr
 // unlock codes.
 void openRosterWindowWithCtrlR(Session& session) {
     session.unlockCode = [&session, unlock = std::move(session.unlockCode)](
-                             frmEnter& menu, int key, Qt::KeyboardModifiers modifiers) {
+                             QWidget& menu, std::int16_t lowestBrandId, int key,
+                             Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_R && modifiers == Qt::ControlModifier) {
             openRosterWindow(session, &menu);
             return;
         }
         if (unlock)
-            unlock(menu, key, modifiers);
+            unlock(menu, lowestBrandId, key, modifiers);
     };
 }
 
