@@ -9,6 +9,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
     libsqlcipher-dev sqlcipher libssl-dev
+    libzip-dev
     libsdl2-mixer-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev

@@ -2,7 +2,9 @@
 
 #include "app/GameScreens.h"
 #include "hidden/HiddenKeys.h"
+#include "roster/Backups.h"
 #include "screens/menu/frmEnter.h"
+#include "screens/roster/frmRoster.h"
 #include "session/Session.h"
 #include "store/Queries.h"
 #include "store/Settings.h"
@@ -61,6 +63,34 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
     }
 }
 
+// The roster is copied to backups/ just before the run's first write. A copy
+// that cannot be made is told once, over whatever screen is up, and then the
+// write, and the match, go on.
+void backUpBeforeTheFirstWrite(Session& session, const std::filesystem::path& programDir,
+                               const std::string& password) {
+    roster::backUpBeforeFirstWrite(*session.DbConnection, password, programDir, roster::systemClock,
+                                   [&session](const std::string& problem) {
+                                       session.dialogs().notice(QApplication::activeWindow(),
+                                                                QString::fromStdString(problem));
+                                   });
+}
+
+// Ctrl+R on the main menu opens the window that shares and backs up the
+// roster; the menu's nine buttons stay as they are. Other keys go on to the
+// unlock codes.
+void openRosterWindowWithCtrlR(Session& session) {
+    session.unlockCode = [&session, unlock = std::move(session.unlockCode)](
+                             QWidget& menu, std::int16_t lowestBrandId, int key,
+                             Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_R && modifiers == Qt::ControlModifier) {
+            openRosterWindow(session, &menu);
+            return;
+        }
+        if (unlock)
+            unlock(menu, lowestBrandId, key, modifiers);
+    };
+}
+
 // Opens data.mdb once the first menu is up: the key derivation alone costs
 // more than a bare window takes to appear, so the menu does not wait for it.
 // The opening writes nothing until every page has been read and checked; a
@@ -70,8 +100,9 @@ void finishFirstOpening(Session& session, frmEnter* menu) {
     session.finishOpening = nullptr;
     const auto programDir = toPath(session.programDir());
     try {
-        session.DbConnection = store::openStore(programDir, store::databasePassword(programDir),
-                                                store::PageCheck::Deferred);
+        const std::string password = store::databasePassword(programDir);
+        session.DbConnection = store::openStore(programDir, password, store::PageCheck::Deferred);
+        backUpBeforeTheFirstWrite(session, programDir, password);
     } catch (const store::StoreError& error) {
         session.dialogs().notice(menu, QString::fromStdString(error.what()));
         session.requestEnd();
@@ -134,6 +165,7 @@ frmEnter* startGame(QApplication& app, Session& session) {
     ui::applyArenaTheme(app);
     registerGameScreens(session);
     hidden::installUnlockKeys(session);
+    openRosterWindowWithCtrlR(session);
 
     auto firstMenu = std::make_shared<QPointer<frmEnter>>();
     if (!session.DbConnection)

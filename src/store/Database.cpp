@@ -174,7 +174,79 @@ void checkAccess(const std::filesystem::path& file, OpenMode mode) {
     }
 }
 
+bool isPragma(std::string_view sql) {
+    const auto start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || sql.size() - start < 6) {
+        return false;
+    }
+    std::string word(sql.substr(start, 6));
+    for (auto& c : word) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return word == "PRAGMA";
+}
+
+// Copies every page of `source` into `target` in one step and reports the
+// engine's code; both must be keyed alike.
+int copyPages(sqlite3* target, sqlite3* source) {
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (backup == nullptr) {
+        return sqlite3_extended_errcode(target);
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) {
+        return stepped;
+    }
+    return finished;
+}
+
 } // namespace
+
+void Database::setBeforeFirstWrite(std::function<void(Database&)> hook) {
+    beforeFirstWrite_ = std::move(hook);
+}
+
+void Database::backupTo(const std::filesystem::path& target, const std::string& password) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+        throw StoreError(StoreErrorKind::AlreadyExists,
+                         "The file " + quoted(target) + " already exists; it was left unchanged.");
+    }
+    requireEncryption(password);
+    HandleGuard guard;
+    int rc = sqlite3_open_v2(target.c_str(), &guard.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(guard.db, 1);
+        applyKey(guard.db, password);
+        rc = copyPages(guard.db, db_);
+    }
+    const std::string detail = guard.db != nullptr ? sqlite3_errmsg(guard.db) : "";
+    if (guard.db != nullptr) {
+        rc = rc == SQLITE_OK ? sqlite3_close(guard.release()) : rc;
+    }
+    if (rc != SQLITE_OK) {
+        std::filesystem::remove(target, ec);
+        std::filesystem::remove(std::filesystem::path(target.string() + "-journal"), ec);
+        throw StoreError(StoreErrorKind::CreateFailed,
+                         "The backup " + quoted(target) + " could not be written: " + detail);
+    }
+}
+
+void Database::replaceContentWith(Database& source) {
+    const int rc = copyPages(db_, source.db_);
+    if (rc != SQLITE_OK) {
+        const auto kind = kindOf(rc);
+        throw StoreError(kind == StoreErrorKind::QueryFailed ? StoreErrorKind::CreateFailed : kind,
+                         "The database file " + quoted(file_) + " could not be replaced by " +
+                             quoted(source.file_) + ": " + sqlite3_errmsg(db_));
+    }
+}
+
+std::string Database::integrityCheck() {
+    return readSingleText(db_, "PRAGMA integrity_check", file_, mode_);
+}
 
 Database Database::open(const std::filesystem::path& file, const std::string& password,
                         OpenMode mode, PageCheck check) {
@@ -257,7 +329,8 @@ Database Database::create(const std::filesystem::path& file, const std::string& 
 
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)),
-      pagesChecked_(other.pagesChecked_), mode_(other.mode_) {}
+      pagesChecked_(other.pagesChecked_), mode_(other.mode_),
+      beforeFirstWrite_(std::move(other.beforeFirstWrite_)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
@@ -266,6 +339,7 @@ Database& Database::operator=(Database&& other) noexcept {
         file_ = std::move(other.file_);
         pagesChecked_ = other.pagesChecked_;
         mode_ = other.mode_;
+        beforeFirstWrite_ = std::move(other.beforeFirstWrite_);
     }
     return *this;
 }
@@ -299,6 +373,13 @@ Statement::Statement(Database& db, std::string_view sql) : db_(&db) {
         sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         fail(rc);
+    }
+    // Before the page check has passed a write is refused anyway; the hook
+    // waits for one that can happen.
+    if (db.beforeFirstWrite_ && db.pagesChecked_ && sqlite3_stmt_readonly(stmt_) == 0 &&
+        !isPragma(sql)) {
+        auto hook = std::exchange(db.beforeFirstWrite_, nullptr);
+        hook(db);
     }
 }
 

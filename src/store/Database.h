@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,24 @@ public:
     std::int64_t lastInsertId() const;
     int changes() const;
 
+    // Runs `hook` once, just before the first statement that would change the
+    // file (not a pragma) runs through this connection. Used to take a backup
+    // before a run's first write; the hook must not throw.
+    void setBeforeFirstWrite(std::function<void(Database&)> hook);
+
+    // Copies the whole database, as it stands, into a new file at `target`
+    // keyed with `password` (which must be this file's own), by SQLite's
+    // online backup. Refuses when anything lies at `target`; on failure no file
+    // is left there. Throws StoreError.
+    void backupTo(const std::filesystem::path& target, const std::string& password);
+
+    // Replaces this database's whole content with that of `source`, as one
+    // write: a failure or a kill on the way leaves it as it was. Throws StoreError.
+    void replaceContentWith(Database& source);
+
+    // "ok" when every page and index is sound, otherwise what is wrong.
+    std::string integrityCheck();
+
     const std::filesystem::path& file() const { return file_; }
     sqlite3* handle() const { return db_; }
 
@@ -68,6 +87,9 @@ private:
     std::filesystem::path file_;
     bool pagesChecked_ = true;
     OpenMode mode_ = OpenMode::ReadWrite;
+    std::function<void(Database&)> beforeFirstWrite_;
+
+    friend class Statement;
 };
 
 // One prepared statement. Values are always bound, never spliced into the SQL.

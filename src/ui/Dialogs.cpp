@@ -90,6 +90,20 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& start
     return completedSavePath(chosen.constFirst(), filter);
 }
 
+std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& startFolder,
+                                           const QString& filter) {
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent, kTitle, startFolder, qtFilterFrom(filter));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
+    delete dialog.data();
+    if (!accepted || chosen.isEmpty())
+        return std::nullopt;
+    return chosen.constFirst();
+}
+
 QString completedSavePath(const QString& path, const QString& filter) {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
@@ -160,6 +174,20 @@ QStringList ScriptedDialogs::questions() const {
         if (a.kind == Kind::Question)
             out << a.text;
     return out;
+}
+
+} // namespace slamvale::ui
+
+namespace slamvale::ui {
+
+std::optional<QString> ScriptedDialogs::openFile(QWidget*, const QString& startFolder,
+                                                 const QString& filter) {
+    asked_.push_back({Kind::OpenFile, startFolder, filter});
+    if (openPaths_.empty())
+        return std::nullopt;
+    QString path = openPaths_.front();
+    openPaths_.pop_front();
+    return path;
 }
 
 } // namespace slamvale::ui

@@ -27,6 +27,9 @@ public:
     // without an extension gets the filter's, as save dialogs do.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
                                             const QString& filter) = 0;
+    // An open-file dialog for an existing file; nothing when the player cancels.
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
+                                            const QString& filter) = 0;
 };
 
 // The real thing: message boxes and the file dialog.
@@ -35,6 +38,8 @@ public:
     void notice(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
+                                    const QString& filter) override;
+    std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
                                     const QString& filter) override;
 };
 
@@ -51,7 +56,7 @@ QString completedSavePath(const QString& path, const QString& filter);
 // scripted save path is completed like the real dialog's.
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Notice, Question, SaveFile };
+    enum class Kind { Notice, Question, SaveFile, OpenFile };
     struct Asked {
         Kind kind;
         QString text; // message text, or the start folder of a save dialog
@@ -62,7 +67,11 @@ public:
     bool question(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
                                     const QString& filter) override;
+    // Open dialogs without a scripted path are cancelled.
+    std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
+                                    const QString& filter) override;
 
+    void openNext(const QString& path) { openPaths_.push_back(path); }
     void answerNext(bool yes) { answers_.push_back(yes); }
     void saveAsNext(const QString& path) { savePaths_.push_back({true, path}); }
     void cancelNextSave() { savePaths_.push_back({false, {}}); }
@@ -79,6 +88,7 @@ private:
         QString path;
     };
     std::deque<SaveAnswer> savePaths_;
+    std::deque<QString> openPaths_;
     std::vector<Asked> asked_;
 };
 

@@ -87,9 +87,43 @@ TEST_F(StartupTest, ASoundFileIsCheckedAndWritableWithoutAWord) {
     fill();
     ASSERT_NE(start(), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(session_.DbConnection && session_.DbConnection->pagesChecked(), 5000);
-    EXPECT_TRUE(dialogs_.asked().empty());
+    EXPECT_TRUE(dialogs_.asked().empty()) << dialogs_.notices().join("|").toStdString();
     EXPECT_EQ(ends_, 0);
     EXPECT_GT(store::insertBrand(session_.db(), store::BrandRow{0, "Late"}), 0);
+}
+
+// The first write of a run copies the roster to backups/ first, once; where
+// no copy can be made the player hears it once and the writes go on.
+TEST_F(StartupTest, TheFirstWriteOfARunIsBackedUpAndAFailureIsToldOnce) {
+    const auto backups = std::filesystem::path(folder_.path().toStdString()) / "backups";
+    for (const bool folderIsAFile : {false, true}) {
+        SCOPED_TRACE(folderIsAFile);
+        std::filesystem::remove_all(backups);
+        if (folderIsAFile)
+            std::ofstream(backups) << "a file where the folder should be";
+        Session session(folder_.path(), dialogs_);
+        session.endProgram = [this] { ++ends_; };
+        const auto noticesBefore = dialogs_.notices().size();
+        ASSERT_NE(startGame(*qApp, session), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(session.DbConnection && session.DbConnection->pagesChecked(),
+                                 5000);
+        EXPECT_FALSE(std::filesystem::is_directory(backups)); // opening wrote nothing
+        store::insertBrand(session.db(), store::BrandRow{0, "First"});
+        store::insertBrand(session.db(), store::BrandRow{0, "Second"});
+        if (folderIsAFile) {
+            ASSERT_EQ(dialogs_.notices().size(), noticesBefore + 1);
+            EXPECT_TRUE(dialogs_.notices().back().contains("The game goes on"))
+                << dialogs_.notices().back().toStdString();
+        } else {
+            EXPECT_EQ(dialogs_.notices().size(), noticesBefore);
+            const auto made = std::distance(std::filesystem::directory_iterator(backups),
+                                            std::filesystem::directory_iterator());
+            EXPECT_EQ(made, 1);
+        }
+        EXPECT_TRUE(store::findBrandByName(session.db(), "Second"));
+        EXPECT_EQ(ends_, 0);
+        test::closeAllWindows();
+    }
 }
 
 // A row the game cannot use is left out of every list; the player hears of it

@@ -1,0 +1,607 @@
+#include "roster/Import.h"
+
+#include "roster/PackError.h"
+#include "roster/PackFormat.h"
+#include "store/Queries.h"
+
+#include <QString>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <system_error>
+#include <tuple>
+
+namespace slamvale::roster {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStagingPrefix = ".roster-import-";
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// ---- the files
+
+// Unpacked files wait in a hidden folder of the program folder (so that
+// putting them in place is a rename on the same disk) and go with it.
+class StagingFolder {
+public:
+    explicit StagingFolder(const fs::path& programDir)
+        : path_(programDir / (kStagingPrefix + std::to_string(::getpid()))) {
+        removeStale(programDir);
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        fs::create_directory(path_, ec);
+        if (ec) {
+            throw std::runtime_error("The folder '" + path_.string() +
+                                     "' for unpacking could not be made: " + ec.message());
+        }
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    ~StagingFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    // Folders of imports that were killed; those of running ones stay.
+    static void removeStale(const fs::path& programDir) {
+        std::error_code ec;
+        for (fs::directory_iterator it(programDir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(kStagingPrefix, 0) != 0) {
+                continue;
+            }
+            const std::string pid = name.substr(std::string(kStagingPrefix).size());
+            char* rest = nullptr;
+            const long value = std::strtol(pid.c_str(), &rest, 10);
+            if (rest == pid.c_str() || *rest != '\0' || value <= 0) {
+                continue;
+            }
+            if (::kill(static_cast<pid_t>(value), 0) != 0 && errno == ESRCH) {
+                std::error_code ignored;
+                fs::remove_all(it->path(), ignored);
+            }
+        }
+    }
+
+    fs::path path_;
+};
+
+bool sameContent(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const auto sizeA = fs::file_size(a, ec);
+    if (ec) {
+        return false;
+    }
+    const auto sizeB = fs::file_size(b, ec);
+    if (ec || sizeA != sizeB) {
+        return false;
+    }
+    std::FILE* fa = std::fopen(a.c_str(), "rb");
+    std::FILE* fb = std::fopen(b.c_str(), "rb");
+    bool same = fa != nullptr && fb != nullptr;
+    std::array<char, 1 << 16> bufA;
+    std::array<char, 1 << 16> bufB;
+    while (same) {
+        const auto na = std::fread(bufA.data(), 1, bufA.size(), fa);
+        const auto nb = std::fread(bufB.data(), 1, bufB.size(), fb);
+        same = na == nb &&
+               std::equal(bufA.begin(), bufA.begin() + static_cast<long>(na), bufB.begin());
+        if (na == 0 || na < bufA.size()) {
+            break;
+        }
+    }
+    if (fa != nullptr) {
+        std::fclose(fa);
+    }
+    if (fb != nullptr) {
+        std::fclose(fb);
+    }
+    return same;
+}
+
+// "name.jpg" -> "name-2.jpg"
+std::string numberedFileName(const std::string& name, int n) {
+    const auto dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : "";
+    return stem + "-" + std::to_string(n) + extension;
+}
+
+struct MediaFile {
+    std::string folder;
+    std::string name;      // as the pack names it
+    fs::path staged;       // unpacked copy
+    std::string finalName; // the name it has in the media folder
+    bool reuse = false;    // an identical file is already there
+    bool used = false;     // a row written from the pack names it
+};
+
+class MediaPlan {
+public:
+    // Unpacks every file the pack's roster names and holds, and finds each a name.
+    MediaPlan(ZipReader& zip, const Pack& pack, const fs::path& programDir, const fs::path& staging)
+        : programDir_(programDir) {
+        const auto want = [&](const char* folder, const std::string& name) {
+            if (name.empty() || files_.count(key(folder, name)) != 0) {
+                return;
+            }
+            const ZipEntry* entry = zip.find(std::string(folder) + "/" + name);
+            if (entry == nullptr) {
+                return; // the name is kept: the player may have that file
+            }
+            MediaFile file{folder, name, staging / std::to_string(files_.size()), name};
+            zip.extractTo(*entry, file.staged);
+            files_.emplace(key(folder, name), std::move(file));
+        };
+        for (const auto& w : pack.wrestlers) {
+            want(kWrestlerPictures, w.row.Picture);
+            want(kMusic, w.row.Music);
+        }
+        for (const auto& belt : pack.belts) {
+            want(kBeltPictures, belt.row.Picture);
+        }
+        for (const auto& announcer : pack.announcers) {
+            want(kAnnouncerPictures, announcer.Picture);
+        }
+        chooseNames();
+    }
+
+    // The name a row written from the pack gives its file; only files that
+    // some written row uses are put in place.
+    std::string use(const char* folder, const std::string& name) {
+        const auto it = files_.find(key(folder, name));
+        if (it == files_.end()) {
+            return name;
+        }
+        it->second.used = true;
+        return it->second.finalName;
+    }
+
+    void report(ImportReport& report) const {
+        for (const auto& [k, file] : files_) {
+            if (!file.used) {
+                continue;
+            }
+            const std::string shown = file.folder + "/" + file.name;
+            if (file.reuse) {
+                report.changes.push_back(
+                    {ImportChange::Skipped, "file", shown, {}, "the same file is already there"});
+            } else if (file.finalName != file.name) {
+                report.changes.push_back(
+                    {ImportChange::Renamed, "file", shown, file.folder + "/" + file.finalName, {}});
+            } else {
+                report.changes.push_back({ImportChange::Added, "file", shown, {}, {}});
+            }
+        }
+    }
+
+    std::size_t fileCount() const { return files_.size(); }
+    std::size_t usedCount() const {
+        return static_cast<std::size_t>(std::count_if(files_.begin(), files_.end(),
+                                                      [](const auto& f) { return f.second.used; }));
+    }
+
+    // Puts the new files in place, never over an existing one; returns those
+    // put there, for taking them out again if the rows are not kept.
+    std::vector<fs::path> putInPlace(const std::function<void()>& step) const {
+        std::vector<fs::path> placed;
+        try {
+            for (const auto& [k, file] : files_) {
+                if (!file.used) {
+                    continue;
+                }
+                if (!file.reuse) {
+                    const fs::path folder = programDir_ / file.folder;
+                    fs::create_directories(folder);
+                    const fs::path target = folder / file.finalName;
+                    std::error_code ec;
+                    fs::create_hard_link(file.staged, target, ec);
+                    if (ec && ec != std::errc::file_exists) {
+                        fs::copy_file(file.staged, target, fs::copy_options::none);
+                    } else if (ec) {
+                        throw fs::filesystem_error("a file of that name appeared meanwhile", target,
+                                                   ec);
+                    }
+                    placed.push_back(target);
+                }
+                step();
+            }
+        } catch (...) {
+            takeOut(placed);
+            throw;
+        }
+        return placed;
+    }
+
+    static void takeOut(const std::vector<fs::path>& placed) {
+        for (const auto& file : placed) {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    }
+
+private:
+    static std::string key(const std::string& folder, const std::string& name) {
+        return folder + "/" + name;
+    }
+
+    void chooseNames() {
+        std::map<std::string, std::set<std::string>> claimed; // per folder
+        for (auto& [k, file] : files_) {
+            const fs::path folder = programDir_ / file.folder;
+            std::error_code ec;
+            if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+                throw std::runtime_error("The media folder '" + folder.string() +
+                                         "' is not a folder.");
+            }
+            auto& taken = claimed[file.folder];
+            for (int n = 1;; ++n) {
+                const std::string candidate = n == 1 ? file.name : numberedFileName(file.name, n);
+                if (n > 10000 || !isSafeMediaName(candidate)) {
+                    throw PackError("The file " + key(file.folder, file.name) +
+                                    " cannot be given a free name in the media folder.");
+                }
+                if (taken.count(candidate) != 0) {
+                    continue;
+                }
+                const fs::path existing = folder / candidate;
+                if (!fs::exists(fs::symlink_status(existing, ec))) {
+                    file.finalName = candidate;
+                    break;
+                }
+                if (fs::is_regular_file(fs::symlink_status(existing, ec)) &&
+                    sameContent(existing, file.staged)) {
+                    file.finalName = candidate;
+                    file.reuse = true;
+                    break;
+                }
+            }
+            taken.insert(file.finalName);
+        }
+    }
+
+    fs::path programDir_;
+    std::map<std::string, MediaFile> files_;
+};
+
+// ---- the rows
+
+// "Name (2)", cut so that it fits the column.
+std::string numberedName(const std::string& name, int n, int maxLength) {
+    const QString suffix = QStringLiteral(" (%1)").arg(n);
+    QString base = QString::fromStdString(name);
+    if (base.size() + suffix.size() > maxLength) {
+        base = base.left(maxLength - suffix.size()).trimmed();
+    }
+    return (base + suffix).toStdString();
+}
+
+// The names of one table, by the store's rule, with the ID each one has.
+class NameIndex {
+public:
+    void add(const std::string& name, std::int16_t id) { ids_.emplace(foldedName(name), id); }
+    std::optional<std::int16_t> find(const std::string& name) const {
+        const auto it = ids_.find(foldedName(name));
+        return it == ids_.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::string freeName(const std::string& name, int maxLength) const {
+        for (int n = 2;; ++n) {
+            const std::string candidate = numberedName(name, n, maxLength);
+            if (!find(candidate)) {
+                return candidate;
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::int16_t> ids_;
+};
+
+using MoveKey = std::tuple<std::string, int, int, int, int>;
+MoveKey moveKey(const store::MoveRow& row) {
+    return {foldedName(row.MoveName), row.MoveDamage, row.MoveSubDamage, row.MovePin, row.MoveSub};
+}
+
+class RowWriter {
+public:
+    // A dry run reads the roster and works out every change, but writes nothing.
+    RowWriter(store::Database& db, OnClash onClash, bool dryRun, ImportReport& report,
+              const std::function<void()>& step)
+        : db_(db), onClash_(onClash), dryRun_(dryRun), report_(report), step_(step) {
+        for (const auto& row : store::listBrands(db)) {
+            brands_.add(row.BrandName, row.ID);
+        }
+        for (const auto& row : store::listWrestlers(db)) {
+            wrestlers_.add(row.WrestlerName, row.ID);
+        }
+        for (const auto& row : store::listBelts(db)) {
+            belts_.add(row.BeltName, row.ID);
+        }
+        for (const auto& row : store::listAnnouncers(db)) {
+            announcers_.add(row.AnnouncerName, row.ID);
+        }
+        for (const auto& row : store::listMoves(db)) {
+            moves_.insert(moveKey(row));
+        }
+    }
+
+    void write(const Pack& pack, MediaPlan& media) {
+        std::map<std::string, std::int16_t> brandIds; // pack name -> ID
+        for (const auto& brand : pack.brands) {
+            if (const auto id = brands_.find(brand)) {
+                brandIds[foldedName(brand)] = *id;
+                report_.changes.push_back({ImportChange::Skipped,
+                                           "brand",
+                                           brand,
+                                           {},
+                                           "already in the roster; used as it is"});
+            } else {
+                const auto newId = stored([&] { return store::insertBrand(db_, {0, brand}); });
+                brands_.add(brand, newId);
+                brandIds[foldedName(brand)] = newId;
+                report_.changes.push_back({ImportChange::Added, "brand", brand, {}, {}});
+            }
+            step_();
+        }
+
+        std::map<std::string, std::int16_t> wrestlerIds;
+        for (const auto& w : pack.wrestlers) {
+            auto row = w.row;
+            row.Brand = w.brand.empty() ? 0 : brandIds.at(foldedName(w.brand));
+            // Files are taken in only for rows that are written.
+            const auto withFiles = [&] {
+                row.Picture = media.use(kWrestlerPictures, w.row.Picture);
+                row.Music = media.use(kMusic, w.row.Music);
+            };
+            wrestlerIds[foldedName(w.row.WrestlerName)] = place(
+                "wrestler", row.WrestlerName, wrestlers_, kWrestlerNameMax,
+                [&](std::int16_t id) {
+                    row.ID = id;
+                    withFiles();
+                    stored([&] { return store::updateWrestler(db_, row); });
+                },
+                [&](const std::string& name) {
+                    row.WrestlerName = name;
+                    withFiles();
+                    return stored([&] { return store::insertWrestler(db_, row); });
+                });
+            step_();
+        }
+
+        for (const auto& belt : pack.belts) {
+            auto row = belt.row;
+            row.Holder1 = belt.holders.size() > 0 ? wrestlerIds.at(foldedName(belt.holders[0])) : 0;
+            row.Holder2 = belt.holders.size() > 1 ? wrestlerIds.at(foldedName(belt.holders[1])) : 0;
+            place(
+                "belt", row.BeltName, belts_, kBeltNameMax,
+                [&](std::int16_t id) {
+                    row.ID = id;
+                    row.Picture = media.use(kBeltPictures, belt.row.Picture);
+                    stored([&] {
+                        store::updateBelt(db_, row);
+                        store::Statement clear(db_, "DELETE FROM TitleHistory WHERE BeltID = ?");
+                        clear.bind(1, id).run();
+                        writeHistory(id, belt.history);
+                        return id;
+                    });
+                },
+                [&](const std::string& name) {
+                    row.BeltName = name;
+                    row.Picture = media.use(kBeltPictures, belt.row.Picture);
+                    return stored([&] {
+                        const auto id = store::insertBelt(db_, row);
+                        writeHistory(id, belt.history);
+                        return id;
+                    });
+                });
+            step_();
+        }
+
+        for (const auto& announcer : pack.announcers) {
+            auto row = announcer;
+            place(
+                "announcer", row.AnnouncerName, announcers_, kAnnouncerNameMax,
+                [&](std::int16_t id) {
+                    row.ID = id;
+                    row.Picture = media.use(kAnnouncerPictures, announcer.Picture);
+                    stored([&] { return store::updateAnnouncer(db_, row); });
+                },
+                [&](const std::string& name) {
+                    row.AnnouncerName = name;
+                    row.Picture = media.use(kAnnouncerPictures, announcer.Picture);
+                    return stored([&] { return store::insertAnnouncer(db_, row); });
+                });
+            step_();
+        }
+
+        for (const auto& move : pack.moves) {
+            if (moves_.insert(moveKey(move)).second) {
+                stored([&] { return store::insertMove(db_, move); });
+                report_.changes.push_back({ImportChange::Added, "move", move.MoveName, {}, {}});
+            } else {
+                report_.changes.push_back({ImportChange::Skipped,
+                                           "move",
+                                           move.MoveName,
+                                           {},
+                                           "the same move is already there"});
+            }
+            step_();
+        }
+    }
+
+private:
+    // Adds the row, or deals with the one of that name by the clash rule.
+    // Returns the ID the pack's name now stands for.
+    template <typename Replace, typename Insert>
+    std::int16_t place(const char* what, std::string name, NameIndex& index, int maxLength,
+                       Replace replace, Insert insert) {
+        const auto existing = index.find(name);
+        if (!existing) {
+            const auto id = insert(name);
+            index.add(name, id);
+            report_.changes.push_back({ImportChange::Added, what, name, {}, {}});
+            return id;
+        }
+        switch (onClash_) {
+        case OnClash::Skip:
+            report_.changes.push_back(
+                {ImportChange::Skipped,
+                 what,
+                 name,
+                 {},
+                 "a " + std::string(what) + " of that name is already in the roster"});
+            return *existing;
+        case OnClash::Replace:
+            replace(*existing);
+            report_.changes.push_back({ImportChange::Replaced, what, name, {}, {}});
+            return *existing;
+        case OnClash::Rename:
+            break;
+        }
+        const std::string newName = index.freeName(name, maxLength);
+        const auto id = insert(newName);
+        index.add(newName, id);
+        report_.changes.push_back({ImportChange::Renamed, what, name, newName, {}});
+        return id;
+    }
+
+    // Runs a write and gives the ID it made; a dry run gives a stand-in ID
+    // (below zero, so never one of the roster's) instead.
+    template <typename Write> std::int16_t stored(Write write) {
+        if (dryRun_) {
+            return --standInId_;
+        }
+        return static_cast<std::int16_t>(write());
+    }
+
+    void writeHistory(std::int16_t beltId, const std::vector<PackTitleChange>& history) {
+        // Oldest first, so that IDs keep the order among changes of one day.
+        for (auto it = history.rbegin(); it != history.rend(); ++it) {
+            store::insertTitleHistory(db_, {0, beltId, it->holder, it->date});
+        }
+    }
+
+    store::Database& db_;
+    OnClash onClash_;
+    bool dryRun_;
+    std::int16_t standInId_ = 0;
+    ImportReport& report_;
+    const std::function<void()>& step_;
+    NameIndex brands_;
+    NameIndex wrestlers_;
+    NameIndex belts_;
+    NameIndex announcers_;
+    std::set<MoveKey> moves_;
+};
+
+const char* kindWord(ImportChange::Kind kind) {
+    switch (kind) {
+    case ImportChange::Added:
+        return "added";
+    case ImportChange::Replaced:
+        return "replaced";
+    case ImportChange::Renamed:
+        return "renamed";
+    case ImportChange::Skipped:
+        return "skipped";
+    }
+    return "";
+}
+
+} // namespace
+
+int ImportReport::count(ImportChange::Kind kind) const {
+    int n = 0;
+    for (const auto& change : changes) {
+        n += change.kind == kind ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<std::string> ImportReport::lines() const {
+    std::vector<std::string> out;
+    out.reserve(changes.size() + 1);
+    for (const auto& change : changes) {
+        std::string line = std::string(kindWord(change.kind)) + " " + change.what + " ";
+        line += change.what == "file" ? change.name : quoted(change.name);
+        if (change.kind == ImportChange::Renamed) {
+            line += " as " + (change.what == "file" ? change.newName : quoted(change.newName));
+        }
+        if (change.kind == ImportChange::Skipped && !change.why.empty()) {
+            line += " (" + change.why + ")";
+        }
+        out.push_back(std::move(line));
+    }
+    out.push_back(totals());
+    return out;
+}
+
+std::string ImportReport::totals() const {
+    return std::string(dryRun ? "Dry run, nothing was changed: would have " : "Import done: ") +
+           std::to_string(count(ImportChange::Added)) + " added, " +
+           std::to_string(count(ImportChange::Replaced)) + " replaced, " +
+           std::to_string(count(ImportChange::Renamed)) + " renamed, " +
+           std::to_string(count(ImportChange::Skipped)) + " skipped.";
+}
+
+ImportReport importPack(store::Database& db, const fs::path& programDir, const fs::path& packFile,
+                        const ImportOptions& options, const ImportProgress& progress) {
+    ZipReader zip(packFile, options.limits);
+    const ZipEntry* json = zip.find(kRosterEntry);
+    if (json == nullptr) {
+        throw PackError("The pack '" + packFile.string() + "' holds no roster.json.");
+    }
+    const Pack pack = parsePack(zip.readAll(*json));
+
+    StagingFolder staging(programDir);
+    MediaPlan media(zip, pack, programDir, staging.path());
+
+    // The files are counted once the rows have said which of them they use.
+    std::size_t total = pack.brands.size() + pack.wrestlers.size() + pack.belts.size() +
+                        pack.announcers.size() + pack.moves.size() +
+                        (options.dryRun ? 0 : media.fileCount());
+    std::size_t done = 0;
+    const std::function<void()> step = [&] {
+        ++done;
+        if (progress) {
+            progress(std::min(done, total), total);
+        }
+    };
+
+    ImportReport report;
+    report.dryRun = options.dryRun;
+    if (options.dryRun) {
+        RowWriter(db, options.onClash, true, report, step).write(pack, media);
+        media.report(report);
+        return report;
+    }
+    store::Transaction transaction(db);
+    RowWriter(db, options.onClash, false, report, step).write(pack, media);
+    media.report(report);
+    done = total - media.fileCount();
+    total = done + media.usedCount();
+    const auto placed = media.putInPlace(step);
+    try {
+        transaction.commit();
+    } catch (...) {
+        MediaPlan::takeOut(placed);
+        throw;
+    }
+    return report;
+}
+
+} // namespace slamvale::roster

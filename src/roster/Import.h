@@ -1,0 +1,57 @@
+#pragma once
+
+#include "roster/Zip.h"
+#include "store/Database.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace slamvale::roster {
+
+// What happens to a wrestler, belt or announcer of the pack whose name the
+// roster already holds (the move library's names are not unique: a move is
+// skipped only when the very same move is there). Brands are merged by name.
+enum class OnClash { Skip, Replace, Rename };
+
+struct ImportOptions {
+    bool dryRun = false;
+    OnClash onClash = OnClash::Skip;
+    UnpackLimits limits;
+};
+
+struct ImportChange {
+    enum Kind { Added, Replaced, Renamed, Skipped };
+    Kind kind;
+    std::string what; // "wrestler", "belt", ..., "file"
+    std::string name;
+    std::string newName; // Renamed: the name it got
+    std::string why;     // Skipped: the reason
+};
+
+struct ImportReport {
+    std::vector<ImportChange> changes;
+    bool dryRun = false;
+
+    int count(ImportChange::Kind kind) const;
+    // One line per change, then a line of totals.
+    std::vector<std::string> lines() const;
+    std::string totals() const;
+};
+
+// Called with the steps done and the steps in all, as the import goes.
+using ImportProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Merges the pack at `packFile` into the roster of `db`, its pictures and
+// themes into the media folders of `programDir`. Everything is checked before
+// anything changes: a bad pack throws PackError and leaves the store and the
+// folders as they were. The rows are written in one transaction; the files go
+// in under names that are free (an identical file already there is used as it
+// is) just before it commits. A dry run does all of it but keeps nothing.
+ImportReport importPack(store::Database& db, const std::filesystem::path& programDir,
+                        const std::filesystem::path& packFile, const ImportOptions& options,
+                        const ImportProgress& progress = {});
+
+} // namespace slamvale::roster

@@ -1,0 +1,296 @@
+#include "roster/Zip.h"
+
+#include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+namespace slamvale::roster {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+
+std::string quoted(const fs::path& file) {
+    return "'" + file.string() + "'";
+}
+
+std::string zipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+bool isLink(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+        return false;
+    }
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool startsLikeAZip(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, sizeof magic);
+    return in.gcount() == 4 && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4;
+}
+
+} // namespace
+
+bool isSafeEntryName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.size() > 1024) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '\\' || c == ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
+ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
+    : file_(file), limits_(limits) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        throw PackError("The pack " + quoted(file) + " is not a file that can be read.");
+    }
+    int code = 0;
+    archive_ = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (archive_ == nullptr) {
+        // A zip cut short has lost its directory at the end, so libzip sees no
+        // zip at all; its first bytes still say what it was.
+        if (code == ZIP_ER_NOZIP && !startsLikeAZip(file)) {
+            throw PackError("The pack " + quoted(file) + " is not a zip file.");
+        }
+        throw PackError("The pack " + quoted(file) + " is damaged or cut short (" +
+                        zipErrorText(code) + ").");
+    }
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    if (count < 0 || static_cast<std::uint64_t>(count) > limits_.maxEntries) {
+        throw PackError("The pack " + quoted(file) + " holds more entries than a roster needs.");
+    }
+    std::set<std::string> names;
+    std::uint64_t total = 0;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive_, i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0 ||
+            (stat.valid & ZIP_STAT_SIZE) == 0 || (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
+            throw PackError("The pack " + quoted(file) + " is damaged: an entry cannot be read.");
+        }
+        std::string name = stat.name;
+        const bool folder = !name.empty() && name.back() == '/';
+        const std::string path = folder ? name.substr(0, name.size() - 1) : name;
+        if (!isSafeEntryName(path)) {
+            throw PackError("The pack " + quoted(file) + " holds the unsafe path \"" + name +
+                            "\" (a path must stay inside the pack).");
+        }
+        if (isLink(archive_, i)) {
+            throw PackError("The pack " + quoted(file) + " holds a link, \"" + name +
+                            "\"; packs hold plain files only.");
+        }
+        if (!names.insert(path).second) {
+            throw PackError("The pack " + quoted(file) + " holds \"" + name + "\" twice.");
+        }
+        total += stat.size;
+        const bool tooLarge = stat.size > limits_.maxEntryBytes || total > limits_.maxTotalBytes;
+        const bool tooPacked =
+            stat.size > limits_.ratioFloorBytes &&
+            stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits_.maxRatio;
+        if (tooLarge || tooPacked) {
+            throw PackError("The pack " + quoted(file) +
+                            " unpacks to more than a roster can hold (\"" + name +
+                            "\" alone claims " + std::to_string(stat.size) + " bytes).");
+        }
+        if (!folder) {
+            entries_.push_back({i, path, stat.size, stat.comp_size});
+        }
+    }
+}
+
+ZipReader::~ZipReader() {
+    if (archive_ != nullptr) {
+        zip_discard(archive_);
+    }
+}
+
+const ZipEntry* ZipReader::find(const std::string& name) const {
+    for (const auto& entry : entries_) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void ZipReader::readChunks(const ZipEntry& entry,
+                           const std::function<void(const char*, std::size_t)>& sink) {
+    zip_file_t* handle = zip_fopen_index(archive_, entry.index, 0);
+    if (handle == nullptr) {
+        throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
+                        "\" cannot be read (" + zip_strerror(archive_) + ").");
+    }
+    struct Closer {
+        zip_file_t* f;
+        ~Closer() { zip_fclose(f); }
+    } closer{handle};
+    std::array<char, kChunk> buffer;
+    std::uint64_t read = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(handle, buffer.data(), buffer.size());
+        if (n < 0) {
+            throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
+                            "\" cannot be read (" + zip_file_strerror(handle) + ").");
+        }
+        if (n == 0) {
+            break;
+        }
+        read += static_cast<std::uint64_t>(n);
+        if (read > entry.size) {
+            throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
+                            "\" is longer than it claims.");
+        }
+        sink(buffer.data(), static_cast<std::size_t>(n));
+    }
+    if (read != entry.size) {
+        throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
+                        "\" is shorter than it claims.");
+    }
+}
+
+std::string ZipReader::readAll(const ZipEntry& entry) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(entry.size));
+    readChunks(entry, [&](const char* data, std::size_t size) { bytes.append(data, size); });
+    return bytes;
+}
+
+void ZipReader::extractTo(const ZipEntry& entry, const fs::path& target) {
+    std::FILE* out = std::fopen(target.c_str(), "wbx");
+    if (out == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "Cannot write " + quoted(target));
+    }
+    bool ok = false;
+    try {
+        readChunks(entry, [&](const char* data, std::size_t size) {
+            if (std::fwrite(data, 1, size, out) != size) {
+                throw std::system_error(errno, std::generic_category(),
+                                        "Cannot write " + quoted(target));
+            }
+        });
+        ok = std::fflush(out) == 0;
+    } catch (...) {
+        std::fclose(out);
+        std::error_code ec;
+        fs::remove(target, ec);
+        throw;
+    }
+    if (std::fclose(out) != 0 || !ok) {
+        std::error_code ec;
+        fs::remove(target, ec);
+        throw std::system_error(errno, std::generic_category(), "Cannot write " + quoted(target));
+    }
+}
+
+ZipWriter::ZipWriter(fs::path target) : target_(std::move(target)) {
+    const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    partial_ =
+        folder / ("." + target_.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    std::error_code ec;
+    fs::remove(partial_, ec);
+    int code = 0;
+    archive_ = zip_open(partial_.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (archive_ == nullptr) {
+        throw std::runtime_error("The pack " + quoted(target_) + " cannot be written (" +
+                                 zipErrorText(code) + ").");
+    }
+}
+
+ZipWriter::~ZipWriter() {
+    if (archive_ != nullptr) {
+        zip_discard(archive_);
+        std::error_code ec;
+        fs::remove(partial_, ec);
+    }
+}
+
+void ZipWriter::addText(const std::string& name, std::string text) {
+    texts_.push_back(std::make_unique<std::string>(std::move(text)));
+    const auto& kept = *texts_.back();
+    zip_source_t* source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
+    if (source == nullptr || zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        if (source != nullptr) {
+            zip_source_free(source);
+        }
+        throw std::runtime_error("The pack " + quoted(target_) + " cannot take \"" + name + "\" (" +
+                                 zip_strerror(archive_) + ").");
+    }
+}
+
+void ZipWriter::addFile(const std::string& name, const fs::path& file) {
+    zip_source_t* source = zip_source_file(archive_, file.c_str(), 0, 0);
+    zip_int64_t index = -1;
+    if (source != nullptr) {
+        index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    }
+    if (index < 0) {
+        if (source != nullptr) {
+            zip_source_free(source);
+        }
+        throw std::runtime_error("The pack " + quoted(target_) + " cannot take " + quoted(file) +
+                                 " (" + zip_strerror(archive_) + ").");
+    }
+    zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+}
+
+namespace {
+void reportProgress(zip_t*, double share, void* state) {
+    (*static_cast<const std::function<void(double)>*>(state))(share);
+}
+} // namespace
+
+void ZipWriter::finish(const std::function<void(double)>& progress) {
+    if (progress) {
+        zip_register_progress_callback_with_state(
+            archive_, 0.001, reportProgress, nullptr,
+            const_cast<std::function<void(double)>*>(&progress));
+    }
+    if (zip_close(archive_) != 0) {
+        const std::string why = zip_strerror(archive_);
+        throw std::runtime_error("The pack " + quoted(target_) + " could not be written (" + why +
+                                 "); nothing was left there.");
+    }
+    archive_ = nullptr;
+    std::error_code ec;
+    fs::rename(partial_, target_, ec);
+    if (ec) {
+        fs::remove(partial_, ec);
+        throw std::runtime_error("The pack " + quoted(target_) + " could not be put in place (" +
+                                 ec.message() + ").");
+    }
+}
+
+} // namespace slamvale::roster

@@ -1,0 +1,93 @@
+#pragma once
+
+// The little of libzip the packs need, behind RAII types. Entries are read
+// and written in chunks, so no file has to fit in memory.
+
+#include "roster/PackError.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace slamvale::roster {
+
+// How much a pack may expand to. A zip bomb (a small file that unpacks to
+// gigabytes) is refused before anything is unpacked.
+struct UnpackLimits {
+    std::uint64_t maxEntryBytes = 512ull << 20; // one picture, one theme, roster.json
+    std::uint64_t maxTotalBytes = 16ull << 30;  // everything together
+    std::uint64_t maxEntries = 200000;
+    // Pictures and MP3s hardly compress; text does, but not a thousandfold.
+    std::uint64_t maxRatio = 200;
+    std::uint64_t ratioFloorBytes = 1u << 20; // smaller entries are not judged by ratio
+};
+
+struct ZipEntry {
+    std::uint64_t index = 0;
+    std::string name;
+    std::uint64_t size = 0; // as the archive declares it
+    std::uint64_t compressedSize = 0;
+};
+
+class ZipReader {
+public:
+    // Opens and checks the archive as a whole: every entry's name is a
+    // relative path that stays inside the pack, no entry is a link, no name
+    // comes twice, and the sizes stay within the limits. Throws PackError.
+    ZipReader(const std::filesystem::path& file, const UnpackLimits& limits);
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+    ~ZipReader();
+
+    const std::vector<ZipEntry>& entries() const { return entries_; }
+    const ZipEntry* find(const std::string& name) const;
+
+    // The whole entry as bytes (for roster.json).
+    std::string readAll(const ZipEntry& entry);
+    // Streams the entry into a new file; throws PackError when the entry is
+    // damaged or longer than it claims, leaving no file behind.
+    void extractTo(const ZipEntry& entry, const std::filesystem::path& target);
+
+private:
+    void readChunks(const ZipEntry& entry,
+                    const std::function<void(const char*, std::size_t)>& sink);
+
+    zip* archive_ = nullptr;
+    std::filesystem::path file_;
+    UnpackLimits limits_;
+    std::vector<ZipEntry> entries_;
+};
+
+// Builds a zip under a hidden name beside the target and puts it in place
+// only when complete. Files are added by path and read when the archive is
+// written, one at a time.
+class ZipWriter {
+public:
+    explicit ZipWriter(std::filesystem::path target);
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+    ~ZipWriter();
+
+    // The text is kept until the archive is written.
+    void addText(const std::string& name, std::string text);
+    // Stored as it is: pictures and MP3s do not compress.
+    void addFile(const std::string& name, const std::filesystem::path& file);
+    // Writes everything; `progress` gets the share done, 0 to 1.
+    void finish(const std::function<void(double)>& progress = {});
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path partial_;
+    zip* archive_ = nullptr;
+    std::vector<std::unique_ptr<std::string>> texts_;
+};
+
+// True when `name` is a path a pack may hold: relative, "/"-separated, with
+// no empty, "." or ".." part and no backslash, drive or control character.
+bool isSafeEntryName(const std::string& name);
+
+} // namespace slamvale::roster

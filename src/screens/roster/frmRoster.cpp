@@ -1,0 +1,226 @@
+#include "screens/roster/frmRoster.h"
+
+#include "roster/Backups.h"
+#include "roster/Export.h"
+#include "roster/Import.h"
+#include "roster/PackError.h"
+#include "session/Session.h"
+#include "store/Settings.h"
+#include "ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace slamvale {
+
+namespace {
+
+const QString kPackFilter = QStringLiteral("Roster Packs (*.zip)|*.zip");
+const QString kBackupFilter = QStringLiteral("Backups (*.mdb)|*.mdb");
+
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(QString(caption).remove(QStringLiteral("...")));
+    return b;
+}
+
+QString joined(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const auto& line : lines)
+        out << QString::fromStdString(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+frmRoster::frmRoster(Session& session)
+    : ui::Screen(QStringLiteral("Slamvale: Share the Roster"), 7200, 5400), session_(session) {
+    setObjectName(QStringLiteral("frmRoster"));
+    setBackground(ui::BuiltinPicture(QStringLiteral("background-rules")));
+
+    cmdExport = button(QStringLiteral("cmdExport"), QStringLiteral("Export Roster..."), this);
+    cmdImport = button(QStringLiteral("cmdImport"), QStringLiteral("Import Roster..."), this);
+    cmdRestore = button(QStringLiteral("cmdRestore"), QStringLiteral("Restore a Backup..."), this);
+    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("Close"), this);
+
+    auto* lblClash = new QLabel(QStringLiteral("When a name is taken:"), this);
+    lblClash->setObjectName(QStringLiteral("lblClash"));
+    cboClash = new QComboBox(this);
+    cboClash->setObjectName(QStringLiteral("cboClash"));
+    cboClash->addItems({QStringLiteral("Skip the pack's"), QStringLiteral("Replace mine"),
+                        QStringLiteral("Rename the pack's")});
+    cboClash->setAccessibleName(lblClash->text());
+    lblClash->setBuddy(cboClash);
+
+    prgWork = new QProgressBar(this);
+    prgWork->setObjectName(QStringLiteral("prgWork"));
+    prgWork->setAccessibleName(QStringLiteral("Progress"));
+    prgWork->setRange(0, 1);
+    prgWork->setValue(0);
+
+    txtReport = new QPlainTextEdit(this);
+    txtReport->setObjectName(QStringLiteral("txtReport"));
+    txtReport->setReadOnly(true);
+    txtReport->setAccessibleName(QStringLiteral("Report"));
+    txtReport->setStyleSheet(QStringLiteral("background: #2b2d33; color: white;"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(cmdExport, 0, 0);
+    grid->addWidget(cmdRestore, 0, 1);
+    grid->addWidget(cmdImport, 1, 0);
+    auto* clash = new QVBoxLayout;
+    clash->addWidget(lblClash);
+    clash->addWidget(cboClash);
+    grid->addLayout(clash, 1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(prgWork);
+    layout->addWidget(txtReport, 1);
+    layout->addWidget(cmdClose, 0, Qt::AlignRight);
+
+    connect(cmdExport, &QPushButton::clicked, this, &frmRoster::cmdExport_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmRoster::cmdImport_Click);
+    connect(cmdRestore, &QPushButton::clicked, this, &frmRoster::cmdRestore_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    setTabOrder(cmdExport, cmdImport);
+    setTabOrder(cmdImport, cboClash);
+    setTabOrder(cboClash, cmdRestore);
+    setTabOrder(cmdRestore, txtReport);
+    setTabOrder(txtReport, cmdClose);
+    cmdExport->setFocus();
+}
+
+void frmRoster::setBusy(bool busy) {
+    for (QWidget* w : {static_cast<QWidget*>(cmdExport), static_cast<QWidget*>(cmdImport),
+                       static_cast<QWidget*>(cmdRestore), static_cast<QWidget*>(cmdClose),
+                       static_cast<QWidget*>(cboClash)})
+        w->setEnabled(!busy);
+}
+
+void frmRoster::showProgress(std::size_t done, std::size_t total) {
+    prgWork->setRange(0, static_cast<int>(std::max<std::size_t>(total, 1)));
+    prgWork->setValue(static_cast<int>(done));
+    // Keeps the window painted while a large pack is worked through; input
+    // waits, so nothing else can touch the roster meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmRoster::report(const QString& text) {
+    txtReport->setPlainText(text);
+}
+
+void frmRoster::cmdExport_Click() {
+    const auto file = session_.dialogs().saveFile(this, QDir::homePath(), kPackFilter);
+    if (!file)
+        return;
+    setBusy(true);
+    try {
+        const auto summary = roster::exportPack(
+            session_.db(), toPath(session_.programDir()), toPath(*file), {},
+            [this](double share) { showProgress(static_cast<std::size_t>(share * 1000), 1000); });
+        QString text = QStringLiteral("Exported %1 wrestlers, %2 brands, %3 belts, %4 announcers, "
+                                      "%5 moves and %6 files to %7.")
+                           .arg(summary.wrestlers)
+                           .arg(summary.brands)
+                           .arg(summary.belts)
+                           .arg(summary.announcers)
+                           .arg(summary.moves)
+                           .arg(summary.files)
+                           .arg(*file);
+        for (const auto& missing : summary.missing)
+            text += QStringLiteral("\nnot found, left out: ") + QString::fromStdString(missing);
+        report(text);
+    } catch (const std::exception& error) {
+        report(QString());
+        session_.dialogs().notice(this, QString::fromStdString(error.what()));
+    }
+    setBusy(false);
+}
+
+void frmRoster::cmdImport_Click() {
+    const auto file = session_.dialogs().openFile(this, QDir::homePath(), kPackFilter);
+    if (!file)
+        return;
+    roster::ImportOptions options;
+    options.onClash = static_cast<roster::OnClash>(cboClash->currentIndex());
+    const auto programDir = toPath(session_.programDir());
+    const auto progress = [this](std::size_t done, std::size_t total) {
+        showProgress(done, total);
+    };
+    setBusy(true);
+    try {
+        options.dryRun = true;
+        const auto preview =
+            roster::importPack(session_.db(), programDir, toPath(*file), options, progress);
+        report(joined(preview.lines()));
+        setBusy(false);
+        if (!session_.dialogs().question(
+                this, QString::fromStdString(preview.totals()) +
+                          QStringLiteral("\n\nImport the pack into your roster? A backup of the "
+                                         "roster is made first.")))
+            return;
+        setBusy(true);
+        options.dryRun = false;
+        // An import is always backed up first; that backup stands for the
+        // run's first-write one too, so the roster is not copied twice.
+        session_.db().setBeforeFirstWrite(nullptr);
+        try {
+            roster::makeBackup(session_.db(), store::databasePassword(programDir), programDir,
+                               roster::systemClock);
+        } catch (const std::exception& error) {
+            session_.dialogs().notice(this, QString::fromStdString(error.what()) +
+                                                QStringLiteral(" The import goes on without it."));
+        }
+        const auto done =
+            roster::importPack(session_.db(), programDir, toPath(*file), options, progress);
+        report(joined(done.lines()));
+    } catch (const std::exception& error) {
+        session_.dialogs().notice(this, QString::fromStdString(error.what()));
+    }
+    setBusy(false);
+}
+
+void frmRoster::cmdRestore_Click() {
+    const auto programDir = toPath(session_.programDir());
+    const auto file = session_.dialogs().openFile(
+        this, QString::fromStdString(roster::backupFolder(programDir).string()), kBackupFilter);
+    if (!file)
+        return;
+    if (!session_.dialogs().question(
+            this, QStringLiteral("Put the backup %1 in place of your roster? Your roster as it is "
+                                 "now is backed up first.")
+                      .arg(*file)))
+        return;
+    setBusy(true);
+    try {
+        const auto kept = roster::restoreBackup(session_.db(), store::databasePassword(programDir),
+                                                programDir, toPath(*file), roster::systemClock);
+        report(QStringLiteral("Restored %1. The roster it replaced is in %2.")
+                   .arg(*file, QString::fromStdString(kept.string())));
+    } catch (const std::exception& error) {
+        session_.dialogs().notice(this, QString::fromStdString(error.what()));
+    }
+    setBusy(false);
+}
+
+void openRosterWindow(Session& session, QWidget* parent) {
+    if (!session.DbConnection)
+        return;
+    ui::openSubordinate(parent, new frmRoster(session));
+}
+
+} // namespace slamvale

@@ -1,0 +1,107 @@
+#include "PackFixture.h"
+
+#include "roster/Backups.h"
+#include "roster/RosterProgram.h"
+
+#include <sstream>
+
+namespace slamvale::test {
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun run(const fs::path& programDir, std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::time_t now = 1700000000;
+    const int code =
+        rostertool::runRosterProgram(args, programDir, out, err, [&] { return now++; });
+    return {code, out.str(), err.str()};
+}
+
+TEST(RosterProgram, HelpAndVersionSayWhatItIs) {
+    TempFolder folder;
+    const ToolRun help = run(folder.path(), {"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* part : {"export PACK.zip", "--only", "--dry-run", "--on-clash", "backups",
+                             "restore FILE", "Exit codes: 0"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    const ToolRun version = run(folder.path(), {"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("slamvale-roster ", 0), 0u) << version.out;
+}
+
+TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
+    ProgramFolder folder;
+    const auto before = folderContents(folder.path());
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const std::vector<Case> cases{
+        {{"--frobnicate"}, "slamvale-roster: unknown option --frobnicate"},
+        {{"import", "p.zip", "--force"}, "slamvale-roster: unknown option --force"},
+        {{"export", "p.zip", "--dry-run"}, "slamvale-roster: unknown option --dry-run"},
+        {{"import", "p.zip", "--on-clash", "merge"},
+         "slamvale-roster: --on-clash takes skip, replace or rename, not merge"},
+        {{"import"}, "slamvale-roster: import needs a file"},
+        {{"export", "p.zip", "--only"},
+         "slamvale-roster: --only needs at least one wrestler's name"},
+        {{"sing"}, "slamvale-roster: unknown command sing"},
+        {{}, "slamvale-roster: no command given"},
+        {{"restore", "no-such-backup.mdb"},
+         "slamvale-roster: there is no backup file no-such-backup.mdb"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run(folder.path(), c.args);
+        EXPECT_EQ(r.code, 2) << c.line;
+        EXPECT_EQ(r.err, std::string(c.line) + " (slamvale-roster --help says more)\n");
+        EXPECT_EQ(changedEntries(before, folderContents(folder.path())), std::vector<std::string>{})
+            << c.line;
+    }
+}
+
+TEST(RosterProgram, MissingRosterIsAFailureNotABadPack) {
+    TempFolder empty;
+    const ToolRun r = run(empty.path(), {"export", (empty.path() / "p.zip").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("There is no roster at"), std::string::npos) << r.err;
+}
+
+TEST(RosterProgram, BackupsAreListedWithTheirCountsAndRestoredByName) {
+    ProgramFolder folder;
+    EXPECT_EQ(run(folder.path(), {"backups"}).out,
+              "No backups in " + roster::backupFolder(folder.path()).string() + "\n");
+
+    // An import backs up first; the copy holds the roster before it.
+    const fs::path pack = folder.path() / "p.zip";
+    ASSERT_EQ(run(folder.path(), {"export", pack.string(), "--only", "Kestrel Vane"}).code, 0);
+    const ToolRun imported = run(folder.path(), {"import", pack.string(), "--on-clash", "rename"});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    writeBytes(roster::backupFolder(folder.path()) / "data-20200101-000000.mdb", "not a roster");
+
+    const ToolRun listed = run(folder.path(), {"backups"});
+    EXPECT_EQ(listed.code, 0);
+    const std::string first = roster::backupFileName(1700000000);
+    EXPECT_EQ(listed.out.substr(0, listed.out.find('\n', listed.out.find('\n') + 1) + 1),
+              "data-20200101-000000.mdb  cannot be opened: The database file '" +
+                  (roster::backupFolder(folder.path()) / "data-20200101-000000.mdb").string() +
+                  "' could not be opened. Either the database password (set in slamvale.ini "
+                  "beside the game, or the built-in one when that file has none) is not the one "
+                  "the file was made with, or the file is not a Slamvale database.\n" +
+                  first + "  17 wrestlers, 5 belts\n");
+
+    const ToolRun restored = run(folder.path(), {"restore", first});
+    ASSERT_EQ(restored.code, 0) << restored.err;
+    auto db = folder.open();
+    EXPECT_FALSE(store::findWrestlerByName(db, "Kestrel Vane (2)"));
+    EXPECT_EQ(store::listWrestlers(db).size(), 17u);
+}
+
+} // namespace
+} // namespace slamvale::test

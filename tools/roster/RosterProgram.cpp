@@ -1,0 +1,238 @@
+#include "roster/RosterProgram.h"
+
+#include "roster/Export.h"
+#include "roster/Import.h"
+#include "roster/PackError.h"
+#include "store/Settings.h"
+#include "store/Startup.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace slamvale::rostertool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: slamvale-roster export PACK.zip [--only NAME...]\n"
+    "       slamvale-roster import PACK.zip [--dry-run] [--on-clash skip|replace|rename]\n"
+    "       slamvale-roster backups\n"
+    "       slamvale-roster restore FILE\n"
+    "       slamvale-roster --help | --version\n";
+
+constexpr const char* kHelp =
+    "Shares a Slamvale roster as a pack and keeps backups of it.\n"
+    "\n"
+    "A pack is a zip file holding roster.json (the roster by name: wrestlers with\n"
+    "their moves, brands, belts with holders and title histories, announcers, the\n"
+    "move library) and every picture and theme it names. It never holds the\n"
+    "database password.\n"
+    "\n"
+    "Commands:\n"
+    "  export PACK.zip        write the whole roster as a pack\n"
+    "    --only NAME...       only these wrestlers and the brands they belong to\n"
+    "  import PACK.zip        merge a pack into the roster, all of it or nothing;\n"
+    "                         backs up data.mdb first\n"
+    "    --dry-run            change nothing, print what an import would do\n"
+    "    --on-clash MODE      a wrestler, belt or announcer whose name is taken:\n"
+    "                         skip (the default), replace it, or rename the new one\n"
+    "  backups                list the backups in backups/ with their counts\n"
+    "  restore FILE           put a backup (a path, or a name in backups/) in place\n"
+    "                         of data.mdb, after backing up the current one\n"
+    "  --help                 show this text\n"
+    "  --version              show the version\n"
+    "\n"
+    "The roster is data.mdb in the game's folder: $SLAMVALE_HOME when set, else the\n"
+    "folder this program lies in. Its password comes from slamvale.ini there.\n"
+    "\n"
+    "Exit codes: 0 done; 1 the roster or a file could not be read or written;\n"
+    "2 a wrong command line or a bad pack (nothing was changed).\n";
+
+struct BadUsage {
+    std::string message;
+};
+
+struct Command {
+    std::string name;
+    std::string file;
+    std::vector<std::string> only;
+    bool dryRun = false;
+    roster::OnClash onClash = roster::OnClash::Skip;
+};
+
+Command parse(std::span<const std::string> args) {
+    Command command;
+    if (args.empty()) {
+        throw BadUsage{"no command given"};
+    }
+    command.name = args[0];
+    if (command.name != "export" && command.name != "import" && command.name != "backups" &&
+        command.name != "restore") {
+        throw BadUsage{command.name.starts_with("-") ? "unknown option " + command.name
+                                                     : "unknown command " + command.name};
+    }
+    bool onlyList = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (command.name == "export" && arg == "--only") {
+            onlyList = true;
+        } else if (command.name == "import" && arg == "--dry-run") {
+            command.dryRun = true;
+        } else if (command.name == "import" && arg == "--on-clash") {
+            if (i + 1 >= args.size()) {
+                throw BadUsage{"--on-clash needs skip, replace or rename"};
+            }
+            const std::string& mode = args[++i];
+            if (mode == "skip") {
+                command.onClash = roster::OnClash::Skip;
+            } else if (mode == "replace") {
+                command.onClash = roster::OnClash::Replace;
+            } else if (mode == "rename") {
+                command.onClash = roster::OnClash::Rename;
+            } else {
+                throw BadUsage{"--on-clash takes skip, replace or rename, not " + mode};
+            }
+        } else if (arg.starts_with("--") || (arg.starts_with("-") && arg.size() > 1 && !onlyList)) {
+            throw BadUsage{"unknown option " + arg};
+        } else if (onlyList) {
+            command.only.push_back(arg);
+        } else if (command.file.empty() && command.name != "backups") {
+            command.file = arg;
+        } else {
+            throw BadUsage{"unexpected argument " + arg};
+        }
+    }
+    if (command.name != "backups" && command.file.empty()) {
+        throw BadUsage{command.name + " needs a file"};
+    }
+    if (onlyList && command.only.empty()) {
+        throw BadUsage{"--only needs at least one wrestler's name"};
+    }
+    return command;
+}
+
+store::Database openRoster(const fs::path& programDir, const std::string& password,
+                           store::OpenMode mode) {
+    if (!store::databaseExists(programDir)) {
+        throw store::StoreError(store::StoreErrorKind::MissingFile,
+                                "There is no roster at '" +
+                                    store::databaseFile(programDir).string() + "'.");
+    }
+    return store::Database::open(store::databaseFile(programDir), password, mode);
+}
+
+int runExport(const Command& command, const fs::path& programDir, std::ostream& out) {
+    auto db =
+        openRoster(programDir, store::databasePassword(programDir), store::OpenMode::ReadOnly);
+    const auto summary = roster::exportPack(db, programDir, command.file, command.only);
+    for (const auto& missing : summary.missing) {
+        out << "not found, left out: " << missing << "\n";
+    }
+    out << "Exported " << summary.wrestlers << " wrestlers, " << summary.brands << " brands, "
+        << summary.belts << " belts, " << summary.announcers << " announcers, " << summary.moves
+        << " moves and " << summary.files << " files to " << command.file << "\n";
+    return kExitOk;
+}
+
+int runImport(const Command& command, const fs::path& programDir, std::ostream& out,
+              std::ostream& err, const roster::Clock& clock) {
+    const std::string password = store::databasePassword(programDir);
+    // A dry run cannot change the roster even by mistake.
+    auto db = openRoster(programDir, password,
+                         command.dryRun ? store::OpenMode::ReadOnly : store::OpenMode::ReadWrite);
+    roster::ImportOptions options;
+    options.dryRun = command.dryRun;
+    options.onClash = command.onClash;
+    if (!command.dryRun) {
+        roster::backUpBeforeFirstWrite(
+            db, password, programDir, clock,
+            [&err](const std::string& problem) { err << "slamvale-roster: " << problem << "\n"; });
+    }
+    const auto report = roster::importPack(db, programDir, command.file, options);
+    for (const auto& line : report.lines()) {
+        out << line << "\n";
+    }
+    return kExitOk;
+}
+
+int runBackups(const fs::path& programDir, std::ostream& out) {
+    const auto list = roster::listBackups(programDir, store::databasePassword(programDir));
+    if (list.empty()) {
+        out << "No backups in " << roster::backupFolder(programDir).string() << "\n";
+    }
+    for (const auto& backup : list) {
+        out << backup.file.filename().string();
+        if (backup.wrestlers) {
+            out << "  " << *backup.wrestlers << " wrestlers, " << *backup.belts << " belts\n";
+        } else {
+            out << "  cannot be opened: " << backup.problem << "\n";
+        }
+    }
+    return kExitOk;
+}
+
+int runRestore(const Command& command, const fs::path& programDir, std::ostream& out,
+               const roster::Clock& clock) {
+    fs::path file = command.file;
+    const fs::path inFolder = roster::backupFolder(programDir) / file;
+    std::error_code ec;
+    if (file.filename() == file && !fs::exists(file, ec) && fs::exists(inFolder, ec)) {
+        file = inFolder;
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        throw BadUsage{"there is no backup file " + command.file};
+    }
+    const std::string password = store::databasePassword(programDir);
+    auto db = openRoster(programDir, password, store::OpenMode::ReadWrite);
+    const auto previous = roster::restoreBackup(db, password, programDir, file, clock);
+    out << "Restored " << file.string() << "; the roster it replaced is in " << previous.string()
+        << "\n";
+    return kExitOk;
+}
+
+} // namespace
+
+fs::path programFolder(const fs::path& executableDir) {
+    const char* home = std::getenv("SLAMVALE_HOME");
+    return home != nullptr && *home != '\0' ? fs::path(home) : executableDir;
+}
+
+int runRosterProgram(std::span<const std::string> args, const fs::path& programDir,
+                     std::ostream& out, std::ostream& err, const roster::Clock& clock) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage << "\n" << kHelp;
+        return kExitOk;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        out << "slamvale-roster " << SLAMVALE_VERSION << "\n";
+        return kExitOk;
+    }
+    Command command;
+    try {
+        command = parse(args);
+        if (command.name == "export") {
+            return runExport(command, programDir, out);
+        }
+        if (command.name == "import") {
+            return runImport(command, programDir, out, err, clock);
+        }
+        if (command.name == "backups") {
+            return runBackups(programDir, out);
+        }
+        return runRestore(command, programDir, out, clock);
+    } catch (const BadUsage& bad) {
+        err << "slamvale-roster: " << bad.message << " (slamvale-roster --help says more)\n";
+        return kExitBadInput;
+    } catch (const roster::PackError& error) {
+        err << "slamvale-roster: " << error.what() << "\n";
+        return kExitBadInput;
+    } catch (const std::exception& error) {
+        err << "slamvale-roster: " << error.what() << "\n";
+        return kExitFailed;
+    }
+}
+
+} // namespace slamvale::rostertool
