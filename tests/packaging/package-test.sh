@@ -46,7 +46,7 @@ done
 # Every file with its mode, and nothing else.
 expected="$work/expected"
 {
-    for program in slamvale slamvale-newdb slamvale-sim; do
+    for program in slamvale slamvale-newdb slamvale-sim slamvale-roster; do
         echo "-rwxr-xr-x ./usr/games/$program"
         echo "-rw-r--r-- ./usr/share/man/man6/$program.6.gz"
     done
@@ -104,7 +104,7 @@ mkdir -p "$home"
 player_env=(env -i "PATH=/usr/bin:/bin" "HOME=$home" "XDG_DATA_HOME=$work/xdg"
             "SDL_AUDIODRIVER=dummy" "LANG=C.UTF-8")
 cd "$work" # any folder will do
-for program in slamvale slamvale-newdb slamvale-sim; do
+for program in slamvale slamvale-newdb slamvale-sim slamvale-roster; do
     expect_eq "$program --version" "$program $version" \
         "$("${player_env[@]}" "$root/usr/games/$program" --version)"
     help="$("${player_env[@]}" "$root/usr/games/$program" --help)" || fail "$program --help fails"

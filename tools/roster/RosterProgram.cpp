@@ -3,6 +3,7 @@
 #include "roster/Export.h"
 #include "roster/Import.h"
 #include "roster/PackError.h"
+#include "store/ProgramFolder.h"
 #include "store/Settings.h"
 #include "store/Startup.h"
 
@@ -45,8 +46,8 @@ constexpr const char* kHelp =
     "  --help                 show this text\n"
     "  --version              show the version\n"
     "\n"
-    "The roster is data.mdb in the game's folder: $SLAMVALE_HOME when set, else the\n"
-    "folder this program lies in. Its password comes from slamvale.ini there.\n"
+    "The roster is data.mdb in the game's folder, whose password comes from\n"
+    "slamvale.ini there.\n"
     "\n"
     "Exit codes: 0 done; 1 the roster or a file could not be read or written;\n"
     "2 a wrong command line or a bad pack (nothing was changed).\n";
@@ -196,14 +197,15 @@ int runRestore(const Command& command, const fs::path& programDir, std::ostream&
 } // namespace
 
 fs::path programFolder(const fs::path& executableDir) {
-    const char* home = std::getenv("SLAMVALE_HOME");
-    return home != nullptr && *home != '\0' ? fs::path(home) : executableDir;
+    // The game's own rule, so that all four programs find the same roster.
+    const auto folder = store::findProgramFolder(executableDir);
+    return folder ? folder->path : executableDir;
 }
 
 int runRosterProgram(std::span<const std::string> args, const fs::path& programDir,
                      std::ostream& out, std::ostream& err, const roster::Clock& clock) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage << "\n" << kHelp;
+        out << kUsage << "\n" << kHelp << store::programFolderHelp();
         return kExitOk;
     }
     if (!args.empty() && args[0] == "--version") {
