@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/Encryption.h"
+#include "store/NameFolding.h"
 #include "store/Schema.h"
 
 #include <sqlite3.h>
@@ -192,6 +193,7 @@ Database Database::open(const std::filesystem::path& file, const std::string& pa
     }
     sqlite3_extended_result_codes(guard.db, 1);
     sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
+    registerNameFolding(guard.db);
     applyKey(guard.db, password);
 
     // The first read is where a wrong key shows itself.
@@ -242,6 +244,7 @@ Database Database::create(const std::filesystem::path& file, const std::string& 
     }
     sqlite3_extended_result_codes(guard.db, 1);
     sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
+    registerNameFolding(guard.db);
     applyKey(guard.db, password);
     return Database(guard.release(), file);
 }

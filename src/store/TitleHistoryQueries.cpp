@@ -45,7 +45,7 @@ std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view bel
     Statement statement(db,
                         "SELECT Belts.ID, Belts.BeltName, Belts.Picture, TitleHistory.ID, "
                         "TitleHistory.Holder, TitleHistory.Date FROM Belts LEFT JOIN TitleHistory "
-                        "ON TitleHistory.BeltID = Belts.ID WHERE Belts.BeltName = ? "
+                        "ON TitleHistory.BeltID = Belts.ID WHERE name_fold(Belts.BeltName) = name_fold(?) "
                         "ORDER BY Belts.ID, TitleHistory.Date DESC, TitleHistory.ID DESC");
     statement.bind(1, beltName);
     // A history row whose ID the game cannot hold is left out; the belt's
@@ -73,7 +73,7 @@ std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view bel
         });
     if (rows.empty() && anyHistory) {
         // Every history row was unusable: the belt still shows, without history.
-        Statement belt(db, "SELECT ID, BeltName, Picture FROM Belts WHERE BeltName = ? "
+        Statement belt(db, "SELECT ID, BeltName, Picture FROM Belts WHERE name_fold(BeltName) = name_fold(?) "
                            "ORDER BY BeltName, ID");
         belt.bind(1, beltName);
         while (belt.step()) {

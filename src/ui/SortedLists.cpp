@@ -88,12 +88,12 @@ SortedComboBox::SortedComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
 }
 
-int SortedComboBox::addName(const QString& name) {
+int SortedComboBox::addName(const QString& name, const QVariant& data) {
     const int row = insertionRow(count(), name, [this](int i) { return itemText(i); });
     const int selected = currentIndex();
     {
         const QSignalBlocker blocker(this);
-        insertItem(row, name);
+        insertItem(row, name, data);
         setCurrentIndex(selected < 0 ? -1 : (row <= selected ? selected + 1 : selected));
     }
     return row;
@@ -112,6 +112,14 @@ QString SortedComboBox::selectedText() const {
 
 bool SortedComboBox::selectName(const QString& name) {
     const int row = findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0)
+        return false;
+    setCurrentIndex(row);
+    return true;
+}
+
+bool SortedComboBox::selectData(const QVariant& data) {
+    const int row = findData(data);
     if (row < 0)
         return false;
     setCurrentIndex(row);

@@ -42,10 +42,13 @@ class SortedComboBox : public QComboBox {
 public:
     explicit SortedComboBox(QWidget* parent = nullptr);
 
-    int addName(const QString& name);
+    // Adds an entry at its place, with `data` (an ID, say) kept beside it.
+    int addName(const QString& name, const QVariant& data = {});
     QStringList names() const;
     QString selectedText() const;
     bool selectName(const QString& name);
+    // Selects the first entry that carries `data`; false when there is none.
+    bool selectData(const QVariant& data);
 };
 
 } // namespace slamvale::ui

@@ -1,6 +1,7 @@
 #include "screens/editors/frmMoveDB.h"
 
 #include "EditorFixture.h"
+#include "ui/TextLimit.h"
 #include "screens/editors/frmWrestlerEdit.h"
 #include "store/EditorQueries.h"
 
@@ -76,7 +77,7 @@ TEST_F(MoveDatabaseTest, OpensOverTheWrestlerEditorWithTheLibrary) {
         "finishing move can do is 15. The most BD (Body Damage) a move can do is 5."));
     EXPECT_EQ(m->cmdSelect->text(), "Select Move");
     EXPECT_EQ(m->cmdExit->text(), "Cancel");
-    EXPECT_EQ(m->txtName->maxLength(), 28);
+    EXPECT_EQ(ui::typingLimit(m->txtName), 28);
 
     m->selectName(QStringLiteral("Boston Crab"));
     EXPECT_EQ(m->txtDamage->text(), "1");
