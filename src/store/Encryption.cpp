@@ -28,16 +28,41 @@ struct Library {
     std::string problem;
 };
 
+// Every function of the library that SQLCipher calls (the stand-ins below).
+// A library that loads but lacks one of them (another version, a stripped
+// build) could only make every key fail, which would read as a wrong password
+// or a damaged file: it is reported as what it is instead.
+constexpr const char* kFunctionsUsed[] = {
+    "OPENSSL_init_crypto", "EVP_CIPHER_CTX_new",       "EVP_CIPHER_CTX_free",
+    "EVP_CIPHER_CTX_set_padding", "EVP_CIPHER_get0_name", "EVP_CIPHER_get_block_size",
+    "EVP_CIPHER_get_iv_length",   "EVP_CIPHER_get_key_length", "EVP_CipherInit_ex",
+    "EVP_CipherUpdate",           "EVP_CipherFinal_ex",   "EVP_get_cipherbyname",
+    "EVP_MD_get_size",            "EVP_sha1",             "HMAC_CTX_new",
+    "HMAC_CTX_free",              "HMAC_Init_ex",         "HMAC_Update",
+    "HMAC_Final",                 "PKCS5_PBKDF2_HMAC_SHA1", "RAND_add",
+    "RAND_bytes",
+};
+
 Library openLibrary(const char* name) {
     Library library;
     library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    const std::string install =
+        "Please install OpenSSL " + std::to_string(OPENSSL_VERSION_MAJOR) + ".";
     if (library.handle == nullptr) {
         const char* reason = dlerror();
         library.problem = std::string("The encryption library ") + name +
                           " (part of OpenSSL) could not be loaded, so the database cannot be "
-                          "opened. Please install OpenSSL " +
-                          std::to_string(OPENSSL_VERSION_MAJOR) + ". (" +
-                          (reason != nullptr ? reason : "no reason given") + ")";
+                          "opened. " +
+                          install + " (" + (reason != nullptr ? reason : "no reason given") + ")";
+        return library;
+    }
+    for (const char* function : kFunctionsUsed) {
+        if (dlsym(library.handle, function) == nullptr) {
+            library.problem = std::string("The encryption library ") + name +
+                              " (part of OpenSSL) lacks the function " + function +
+                              ", so the database cannot be opened. " + install;
+            break;
+        }
     }
     return library;
 }

@@ -41,6 +41,8 @@ std::vector<WrestlerRow> listWrestlers(Database& db);
 // Wrestlers whose brand is the brand of that name; a Brand that names no
 // existing brand puts a wrestler in no brand's list.
 std::vector<WrestlerRow> listWrestlersOfBrand(Database& db, std::string_view brandName);
+// Wrestlers whose Brand is that brand's ID.
+std::vector<WrestlerRow> listWrestlersOfBrandId(Database& db, std::int16_t brandId);
 // Wrestlers whose Brand is 0.
 std::vector<WrestlerRow> listWrestlersWithoutBrand(Database& db);
 // The IDs of the wrestlers named `name1` or `name2`, in name order: (0, 0)

@@ -151,6 +151,13 @@ std::vector<WrestlerRow> listWrestlersOfBrand(Database& db, std::string_view bra
                           brandName);
 }
 
+std::vector<WrestlerRow> listWrestlersOfBrandId(Database& db, std::int16_t brandId) {
+    Statement statement(db, detail::selectAll("Wrestlers") +
+                                " WHERE Brand = ? ORDER BY WrestlerName, ID");
+    statement.bind(1, brandId);
+    return detail::readAll<WrestlerRow>(statement, readWrestler);
+}
+
 std::vector<WrestlerRow> listWrestlersWithoutBrand(Database& db) {
     return wrestlersWhere(
         db, detail::selectAll("Wrestlers") + " WHERE Brand = 0 ORDER BY WrestlerName, ID",

@@ -4,7 +4,17 @@
 
 #include <QSignalBlocker>
 
+#include <limits>
+
 namespace slamvale::ui {
+
+std::int16_t rowId(const QVariant& data) {
+    bool ok = false;
+    const qlonglong id = data.toLongLong(&ok);
+    return ok && id > 0 && id <= std::numeric_limits<std::int16_t>::max()
+               ? static_cast<std::int16_t>(id)
+               : std::int16_t{0};
+}
 
 bool caseInsensitiveLess(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;

@@ -4,7 +4,13 @@
 #include <QListWidget>
 #include <QString>
 
+#include <cstdint>
+
 namespace slamvale::ui {
+
+// The row ID an entry keeps as its data, checked: 0 ("none") for anything
+// that is not an ID the game can hold (1..32767). IDs are never narrowed silently.
+std::int16_t rowId(const QVariant& data);
 
 // Alphabetical order without regard to letter case. Names equal but for case
 // keep the order in which they were added.

@@ -266,10 +266,7 @@ std::int16_t RecordEditor::selectedId() const {
     const QListWidgetItem* item = lstNames->currentItem();
     if (!item)
         return 0;
-    // Only IDs the store listed are ever put there.
-    const int id = item->data(kIdRole).toInt();
-    return id > 0 && id <= std::numeric_limits<std::int16_t>::max() ? static_cast<std::int16_t>(id)
-                                                                    : std::int16_t{0};
+    return ui::rowId(item->data(kIdRole));
 }
 
 void RecordEditor::lstNames_Click() {

@@ -368,11 +368,9 @@ std::pair<std::int16_t, std::int16_t> frmBeltEdit::Get_WrestlerIDs() {
     // wrestler in both boxes holds the belt once.
     std::vector<std::pair<QString, std::int16_t>> chosen;
     for (const ui::SortedComboBox* box : cboHolder) {
-        const int id = box->currentIndex() >= 0 ? box->currentData().toInt() : 0;
-        if (id <= 0 || id > std::numeric_limits<std::int16_t>::max())
-            continue;
-        if (chosen.empty() || chosen.front().second != id)
-            chosen.emplace_back(box->currentText(), static_cast<std::int16_t>(id));
+        const std::int16_t id = box->currentIndex() >= 0 ? ui::rowId(box->currentData()) : 0;
+        if (id != 0 && (chosen.empty() || chosen.front().second != id))
+            chosen.emplace_back(box->currentText(), id);
     }
     std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
         if (ui::caseInsensitiveLess(a.first, b.first) || ui::caseInsensitiveLess(b.first, a.first))

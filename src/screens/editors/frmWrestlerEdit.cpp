@@ -265,10 +265,10 @@ void frmWrestlerEdit::Load_BrandCombo() {
 std::int16_t frmWrestlerEdit::Get_BrandID() {
     // The entry's own brand, if it is still there; 0 for "None" (also where a
     // brand is named "none") and for a brand that has gone meanwhile.
-    const int id = cboBrand->currentIndex() >= 0 ? cboBrand->currentData().toInt() : 0;
-    if (id <= 0 || id > std::numeric_limits<std::int16_t>::max())
+    const std::int16_t id = cboBrand->currentIndex() >= 0 ? ui::rowId(cboBrand->currentData()) : 0;
+    if (id == 0)
         return 0;
-    const auto brand = store::findBrand(db(), static_cast<std::int16_t>(id));
+    const auto brand = store::findBrand(db(), id);
     return brand ? brand->ID : std::int16_t{0};
 }
 
