@@ -56,8 +56,8 @@ std::optional<BeltRow> findBelt(Database& db, std::int16_t id) {
 }
 
 std::optional<BeltRow> findBeltByName(Database& db, std::string_view name) {
-    Statement statement(db,
-                        detail::selectAll("Belts") + " WHERE name_fold(BeltName) = name_fold(?) ORDER BY BeltName, ID");
+    Statement statement(db, detail::selectAll("Belts") +
+                                " WHERE name_fold(BeltName) = name_fold(?) ORDER BY BeltName, ID");
     statement.bind(1, name);
     return detail::readFirst<BeltRow>(statement, readBelt);
 }

@@ -104,8 +104,7 @@ void nameFoldFunction(sqlite3_context* context, int, sqlite3_value** values) {
     const std::string folded =
         foldName(std::string_view(reinterpret_cast<const char*>(text),
                                   text != nullptr ? static_cast<std::size_t>(bytes) : 0));
-    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()),
-                        SQLITE_TRANSIENT);
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace

@@ -112,8 +112,9 @@ std::optional<WrestlerRow> findWrestler(Database& db, std::int16_t id) {
 }
 
 std::optional<WrestlerRow> findWrestlerByName(Database& db, std::string_view name) {
-    Statement statement(db, detail::selectAll("Wrestlers") +
-                                " WHERE name_fold(WrestlerName) = name_fold(?) ORDER BY WrestlerName, ID");
+    Statement statement(
+        db, detail::selectAll("Wrestlers") +
+                " WHERE name_fold(WrestlerName) = name_fold(?) ORDER BY WrestlerName, ID");
     statement.bind(1, name);
     return detail::readFirst<WrestlerRow>(statement, readWrestler);
 }
@@ -166,8 +167,9 @@ std::vector<WrestlerRow> listWrestlersWithoutBrand(Database& db) {
 
 std::pair<std::int16_t, std::int16_t> holderIdsByNames(Database& db, std::string_view name1,
                                                        std::string_view name2) {
-    Statement statement(db, "SELECT ID FROM Wrestlers WHERE name_fold(WrestlerName) = name_fold(?) OR "
-                            "name_fold(WrestlerName) = name_fold(?) ORDER BY WrestlerName, ID");
+    Statement statement(db,
+                        "SELECT ID FROM Wrestlers WHERE name_fold(WrestlerName) = name_fold(?) OR "
+                        "name_fold(WrestlerName) = name_fold(?) ORDER BY WrestlerName, ID");
     statement.bind(1, name1).bind(2, name2);
     std::pair<std::int16_t, std::int16_t> ids{0, 0};
     while (statement.step() && ids.second == 0) {

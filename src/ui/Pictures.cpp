@@ -5,11 +5,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResource>
-#include <QHash>
 
 namespace slamvale::ui {
 

@@ -48,9 +48,9 @@ TEST_F(MediaFilesTest, OnlyRegularFilesAreReadAndNothingElseIsEverWaitedOn) {
         const char* file;
         bool regular;
     } cases[] = {
-        {"wrestlers/real.jpg", true},   {"wrestlers/alias.jpg", true}, // a link to a file
-        {"wrestlers/pipe.x", false},    {"wrestlers/linked.x", false},
-        {"wrestlers/device.x", false},  {"wrestlers", false},
+        {"wrestlers/real.jpg", true},     {"wrestlers/alias.jpg", true}, // a link to a file
+        {"wrestlers/pipe.x", false},      {"wrestlers/linked.x", false},
+        {"wrestlers/device.x", false},    {"wrestlers", false},
         {"wrestlers/missing.jpg", false},
     };
     for (const auto& c : cases) {

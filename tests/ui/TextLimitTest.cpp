@@ -13,7 +13,7 @@
 namespace slamvale::ui {
 namespace {
 
-const QString kFlag = QString::fromUtf8("\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5");             // one flag
+const QString kFlag = QString::fromUtf8("\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"); // one flag
 const QString kFamily = QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"); // joined
 const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80");
 
@@ -24,11 +24,11 @@ TEST(TextLimit, CountsWhatThePlayerSees) {
     } cases[] = {
         {QString(), 0},
         {QStringLiteral("Rook"), 4},
-        {QString::fromUtf8("Zo\xC3\xAB"), 3},   // ë as one code point
-        {QString::fromUtf8("Zoe\xCC\x88"), 3},  // e and a combining diaeresis
-        {kSmile, 1},                            // two UTF-16 units
-        {kFlag, 1},                             // two code points
-        {kFamily, 1},                           // joined by a zero-width joiner
+        {QString::fromUtf8("Zo\xC3\xAB"), 3},  // ë as one code point
+        {QString::fromUtf8("Zoe\xCC\x88"), 3}, // e and a combining diaeresis
+        {kSmile, 1},                           // two UTF-16 units
+        {kFlag, 1},                            // two code points
+        {kFamily, 1},                          // joined by a zero-width joiner
         {QStringLiteral("A") + kSmile + QStringLiteral("B"), 3},
     };
     for (const auto& c : cases)
@@ -85,14 +85,12 @@ TEST_F(TypingLimitTest, ALongerTextFromTheProgramIsShownWholeAndOnlyShortened) {
 }
 
 TEST_F(TypingLimitTest, ANumberLongerThanItsBoxIsKeptUntilEdited) {
-    NumericBox number;
+    QWidget window;
+    NumericBox number(&window);
+    QLineEdit other(&window);
     limitTyping(&number, 1);
     number.setMaximum(5);
     number.setMinimum(-9);
-    QLineEdit other;
-    QWidget window;
-    number.setParent(&window);
-    other.setParent(&window);
     window.show();
     QApplication::setActiveWindow(&window);
 

@@ -3,10 +3,10 @@
 #include "screens/editors/frmAnnouncerEdit.h"
 
 #include "EditorFixture.h"
-#include "ui/TextLimit.h"
 #include "PlayerInput.h"
 #include "app/GameScreens.h"
 #include "screens/menu/frmEnter.h"
+#include "ui/TextLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "screens/editors/frmBrandEdit.h"
 
 #include "EditorFixture.h"
-#include "ui/TextLimit.h"
 #include "store/EditorQueries.h"
+#include "ui/TextLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>

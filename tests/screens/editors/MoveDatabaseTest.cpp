@@ -1,9 +1,9 @@
 #include "screens/editors/frmMoveDB.h"
 
 #include "EditorFixture.h"
-#include "ui/TextLimit.h"
 #include "screens/editors/frmWrestlerEdit.h"
 #include "store/EditorQueries.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -94,7 +94,8 @@ TEST_F(OddRowsTest, AWrestlerWhoseIdTheGameCannotHoldIsNeitherListedNorTouched) 
 
 TEST_F(OddRowsTest, ABeltWhoseIdTheGameCannotHoldKeepsItselfAndItsHistory) {
     const std::int16_t gold = store::insertBelt(db(), {0, "Gold", store::kSinglesBelt, 0, 0, ""});
-    const std::int16_t far = store::insertBelt(db(), {0, "Far Belt", store::kSinglesBelt, 0, 0, ""});
+    const std::int16_t far =
+        store::insertBelt(db(), {0, "Far Belt", store::kSinglesBelt, 0, 0, ""});
     store::insertBelt(db(), {0, "Other", store::kSinglesBelt, 0, 0, ""});
     store::insertTitleHistory(db(), {0, gold, "Able", "2020-01-01"});
     store::insertTitleHistory(db(), {0, far, "Baker", "2021-01-01"});
@@ -212,7 +213,7 @@ TEST_F(OddRowsTest, AnEmojiAtTheEndOfTheNameBoxIsKeptWhole) {
     frmWrestlerEdit* e = open<frmWrestlerEdit>();
     QTest::mouseClick(e->cmdNew, Qt::LeftButton);
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QString name = QString(21, QLatin1Char('z')) + smile; // 22 characters, 23 UTF-16 units
+    const QString name = QString(21, QLatin1Char('z')) + smile;   // 22 characters, 23 UTF-16 units
     test::typeCharacters(e->txtName, name + QStringLiteral("y")); // one more is not taken
     EXPECT_EQ(e->txtName->text(), name);
     for (int slot = 0; slot < frmWrestlerEdit::kSlots; ++slot)

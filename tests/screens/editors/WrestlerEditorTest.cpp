@@ -1,11 +1,11 @@
 #include "screens/editors/frmWrestlerEdit.h"
 
 #include "EditorFixture.h"
-#include "ui/TextLimit.h"
 #include "screens/editors/frmBrandEdit.h"
 #include "screens/editors/frmMoveDB.h"
 #include "screens/menu/frmEnter.h"
 #include "store/EditorQueries.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QDataStream>
