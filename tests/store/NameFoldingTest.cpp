@@ -18,9 +18,12 @@ TEST(NameFolding, FoldsEveryScriptAndKeepsWhatIsNotText) {
         const char* folded;
     } cases[] = {
         {"Rook O'Hara", "rook o'hara"},
-        {"ZO\xC3\x8B", "zo\xC3\xAB"},                                             // ZOË
-        {"\xC3\x85SA \xC3\x98DEG\xC3\x85RD", "\xC3\xA5sa \xC3\xB8deg\xC3\xA5rd"}, // ÅSA ØDEGÅRD
-        {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91\xCE\xA3",                      // ΣΟΦΙΑΣ
+        {"ZO\xC3\x8B", "zo\xC3\xAB"}, // ZOË
+        {"\xC3\x85SA \xC3\x98"
+         "DEG\xC3\x85RD",
+         "\xC3\xA5sa \xC3\xB8"
+         "deg\xC3\xA5rd"},                                   // ÅSA ØDEGÅRD
+        {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91\xCE\xA3", // ΣΟΦΙΑΣ
          "\xCF\x83\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1\xCF\x83"},
         {"\xCF\x82", "\xCF\x83"}, // final sigma as sigma
         {"\xD0\x98\xD0\x92\xD0\x90\xD0\x9D", "\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD"}, // ИВАН

@@ -57,8 +57,9 @@ TEST_F(MediaFilesTest, OnlyRegularFilesAreReadAndNothingElseIsEverWaitedOn) {
         EXPECT_EQ(isRegularFile(path(c.file)), c.regular) << c.file;
         const auto bytes = readRegularFile(path(c.file));
         EXPECT_EQ(bytes.has_value(), c.regular) << c.file;
-        if (bytes)
+        if (bytes) {
             EXPECT_GT(bytes->size(), 0) << c.file;
+        }
     }
     // A file over the size asked for is not read at all.
     EXPECT_FALSE(readRegularFile(path("wrestlers/real.jpg"), 4).has_value());

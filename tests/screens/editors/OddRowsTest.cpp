@@ -10,6 +10,7 @@
 #include "store/EditorQueries.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
