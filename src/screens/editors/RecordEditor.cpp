@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "ui/Dialogs.h"
+#include "ui/RegularFile.h"
 #include "ui/TextLimit.h"
 
 #include <QApplication>
@@ -474,8 +475,10 @@ void RecordEditor::fillFromFolder(ui::SortedListWidget* list, const char* folder
         dir.entryList({pattern}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     const QSignalBlocker quiet(list);
     list->clear();
+    // Qt counts a link to a device as a file; only a regular file is ever read.
     for (const QString& file : files)
-        list->addName(file);
+        if (ui::isRegularFile(dir.filePath(file)))
+            list->addName(file);
 }
 
 // ---- Building blocks
