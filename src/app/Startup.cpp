@@ -41,7 +41,8 @@ std::filesystem::path toPath(const QString& dir) {
 // checked (until then the connection writes nothing), and rows the game cannot
 // use named to the player, once per run.
 void runDeferredStoreChecks(Session& session, QWidget* menu) {
-    if (!session.DbConnection || session.DbConnection->pagesChecked())
+    // A store already found wanting has been told once; the game is ending.
+    if (!session.DbConnection || session.DbConnection->pagesChecked() || session.endRequested())
         return;
     try {
         session.DbConnection->checkPages();

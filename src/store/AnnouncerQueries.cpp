@@ -26,8 +26,9 @@ std::optional<AnnouncerRow> findAnnouncer(Database& db, std::int16_t id) {
 }
 
 std::optional<AnnouncerRow> findAnnouncerByName(Database& db, std::string_view name) {
-    Statement statement(db, detail::selectAll("Announcers") +
-                                " WHERE AnnouncerName = ? ORDER BY AnnouncerName, ID");
+    Statement statement(
+        db, detail::selectAll("Announcers") +
+                " WHERE name_fold(AnnouncerName) = name_fold(?) ORDER BY AnnouncerName, ID");
     statement.bind(1, name);
     return detail::readFirst<AnnouncerRow>(statement, readAnnouncer);
 }

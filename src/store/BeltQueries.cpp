@@ -56,8 +56,8 @@ std::optional<BeltRow> findBelt(Database& db, std::int16_t id) {
 }
 
 std::optional<BeltRow> findBeltByName(Database& db, std::string_view name) {
-    Statement statement(db,
-                        detail::selectAll("Belts") + " WHERE BeltName = ? ORDER BY BeltName, ID");
+    Statement statement(db, detail::selectAll("Belts") +
+                                " WHERE name_fold(BeltName) = name_fold(?) ORDER BY BeltName, ID");
     statement.bind(1, name);
     return detail::readFirst<BeltRow>(statement, readBelt);
 }
@@ -78,7 +78,7 @@ std::vector<BeltRow> listBeltsOfType(Database& db, std::int16_t type) {
 }
 
 std::vector<BeltHolderRow> beltWithHolders(Database& db, std::string_view beltName) {
-    Statement statement(db, beltsWithHoldersSql("Belts.BeltName = ?"));
+    Statement statement(db, beltsWithHoldersSql("name_fold(Belts.BeltName) = name_fold(?)"));
     statement.bind(1, beltName);
     return detail::readAll<BeltHolderRow>(statement, readBeltHolder);
 }

@@ -22,8 +22,9 @@ std::optional<BrandRow> findBrand(Database& db, std::int16_t id) {
 }
 
 std::optional<BrandRow> findBrandByName(Database& db, std::string_view name) {
-    Statement statement(db, detail::selectAll("Brands") +
-                                " WHERE BrandName = ? ORDER BY BrandName, ID");
+    Statement statement(db,
+                        detail::selectAll("Brands") +
+                            " WHERE name_fold(BrandName) = name_fold(?) ORDER BY BrandName, ID");
     statement.bind(1, name);
     return detail::readFirst<BrandRow>(statement, readBrand);
 }

@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/Encryption.h"
+#include "store/NameFolding.h"
 #include "store/Schema.h"
 
 #include <sqlite3.h>
@@ -160,10 +161,16 @@ void checkAccess(const std::filesystem::path& file, OpenMode mode) {
         throw StoreError(StoreErrorKind::MissingFile,
                          "The database file " + quoted(file) + " does not exist.");
     }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (std::filesystem::is_directory(status)) {
         throw StoreError(StoreErrorKind::Unreadable,
                          "The database file " + quoted(file) +
                              " is not a file (it may be a folder of that name).");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw StoreError(StoreErrorKind::Unreadable,
+                         "The database file " + quoted(file) +
+                             " is not a file but a pipe, a socket or a device of that name. "
+                             "Please remove it and put the database there.");
     }
     if (::access(file.c_str(), R_OK) != 0) {
         throw StoreError(StoreErrorKind::Unreadable,
@@ -264,6 +271,7 @@ Database Database::open(const std::filesystem::path& file, const std::string& pa
     }
     sqlite3_extended_result_codes(guard.db, 1);
     sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
+    registerNameFolding(guard.db);
     applyKey(guard.db, password);
 
     // The first read is where a wrong key shows itself.
@@ -323,6 +331,7 @@ Database Database::create(const std::filesystem::path& file, const std::string& 
     }
     sqlite3_extended_result_codes(guard.db, 1);
     sqlite3_busy_timeout(guard.db, kBusyTimeoutMs);
+    registerNameFolding(guard.db);
     applyKey(guard.db, password);
     return Database(guard.release(), file);
 }
@@ -396,6 +405,23 @@ void Statement::fail(int rc) const {
     if (kind == StoreErrorKind::QueryFailed) {
         throw StoreError(kind, "The database file " + quoted(db_->file()) +
                                    " could not be read or written: " + detail);
+    }
+    // While the game runs, a lock is something to wait out, not a reason to
+    // start again.
+    if (kind == StoreErrorKind::Locked) {
+        throw StoreError(kind, "The database file " + quoted(db_->file()) +
+                                   " is in use by another program. Please close that program "
+                                   "and try again.");
+    }
+    // A write that cannot make its journal beside the file is stopped by the
+    // folder, not by the file: the file itself reads well.
+    if (kind == StoreErrorKind::Unreadable && stmt_ != nullptr && !sqlite3_stmt_readonly(stmt_)) {
+        throw StoreError(StoreErrorKind::ReadOnly,
+                         "The database file " + quoted(db_->file()) +
+                             " cannot be written to: the folder it lies in does not let Slamvale "
+                             "add the journal file it writes beside it. Please check that you are "
+                             "allowed to change that folder (permissions, a read-only disk, or "
+                             "a folder made unchangeable).");
     }
     throw StoreError(kind, openMessage(kind, db_->file(), detail));
 }

@@ -30,13 +30,25 @@ std::string orderByName(const NamedTable& named) {
 
 } // namespace
 
-std::vector<std::string> listNames(Database& db, const NamedTable& table) {
+std::vector<NamedRow> listNamedRows(Database& db, const NamedTable& table) {
     const NamedTable& t = checked(table);
-    Statement statement(db, "SELECT " + std::string(t.keyColumn) + " FROM " + std::string(t.table) +
-                                orderByName(t));
+    Statement statement(db, "SELECT ID, " + std::string(t.keyColumn) + " FROM " +
+                                std::string(t.table) + " WHERE ID " +
+                                std::string(detail::kUsableId) + orderByName(t));
+    return detail::readAll<NamedRow>(statement,
+                                     [](const Statement& s, int at) -> std::optional<NamedRow> {
+                                         const auto id = s.key(at);
+                                         if (!id) {
+                                             return std::nullopt;
+                                         }
+                                         return NamedRow{*id, s.text(at + 1)};
+                                     });
+}
+
+std::vector<std::string> listNames(Database& db, const NamedTable& table) {
     std::vector<std::string> names;
-    while (statement.step()) {
-        names.push_back(statement.text(0));
+    for (NamedRow& row : listNamedRows(db, table)) {
+        names.push_back(std::move(row.name));
     }
     return names;
 }
@@ -44,18 +56,6 @@ std::vector<std::string> listNames(Database& db, const NamedTable& table) {
 int countNamed(Database& db, const NamedTable& table, std::string_view name) {
     const NamedTable& t = checked(table);
     return detail::countNamed(db, t.table, t.keyColumn, name);
-}
-
-std::optional<std::int16_t> firstIdNamed(Database& db, const NamedTable& table,
-                                         std::string_view name) {
-    const NamedTable& t = checked(table);
-    Statement statement(db, "SELECT ID FROM " + std::string(t.table) + " WHERE " +
-                                std::string(t.keyColumn) + " = ?" + orderByName(t) + " LIMIT 1");
-    statement.bind(1, name);
-    if (!statement.step()) {
-        return std::nullopt;
-    }
-    return statement.int16(0);
 }
 
 bool deleteById(Database& db, const NamedTable& table, std::int16_t id) {

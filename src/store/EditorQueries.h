@@ -27,13 +27,21 @@ inline constexpr NamedTable kBrandNames{"Brands", "BrandName"};
 inline constexpr NamedTable kBeltNames{"Belts", "BeltName"};
 inline constexpr NamedTable kAnnouncerNames{"Announcers", "AnnouncerName"};
 
-// Every name in ascending order (letter case ignored), equal names oldest row first.
+// A row as an editor lists it: its ID and its name (empty for a NULL name).
+struct NamedRow {
+    std::int16_t ID = 0;
+    std::string name;
+
+    bool operator==(const NamedRow&) const = default;
+};
+
+// Every row the game can hold (its ID in 1..32767), names in ascending order
+// (letter case ignored), equal names oldest row first. Other rows are left out.
+std::vector<NamedRow> listNamedRows(Database& db, const NamedTable& table);
+// The names of those rows, in the same order.
 std::vector<std::string> listNames(Database& db, const NamedTable& table);
 // How many rows carry the name, letter case ignored.
 int countNamed(Database& db, const NamedTable& table, std::string_view name);
-// The row a name stands for: the first in list order, none when no row has it.
-std::optional<std::int16_t> firstIdNamed(Database& db, const NamedTable& table,
-                                         std::string_view name);
 // Removes one row by its ID; false when it was already gone.
 bool deleteById(Database& db, const NamedTable& table, std::int16_t id);
 

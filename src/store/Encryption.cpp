@@ -28,16 +28,55 @@ struct Library {
     std::string problem;
 };
 
+// Every function of the library that SQLCipher calls (the stand-ins below).
+// A library that loads but lacks one of them (another version, a stripped
+// build) could only make every key fail, which would read as a wrong password
+// or a damaged file: it is reported as what it is instead.
+constexpr const char* kFunctionsUsed[] = {
+    "OPENSSL_init_crypto",
+    "EVP_CIPHER_CTX_new",
+    "EVP_CIPHER_CTX_free",
+    "EVP_CIPHER_CTX_set_padding",
+    "EVP_CIPHER_get0_name",
+    "EVP_CIPHER_get_block_size",
+    "EVP_CIPHER_get_iv_length",
+    "EVP_CIPHER_get_key_length",
+    "EVP_CipherInit_ex",
+    "EVP_CipherUpdate",
+    "EVP_CipherFinal_ex",
+    "EVP_get_cipherbyname",
+    "EVP_MD_get_size",
+    "EVP_sha1",
+    "HMAC_CTX_new",
+    "HMAC_CTX_free",
+    "HMAC_Init_ex",
+    "HMAC_Update",
+    "HMAC_Final",
+    "PKCS5_PBKDF2_HMAC_SHA1",
+    "RAND_add",
+    "RAND_bytes",
+};
+
 Library openLibrary(const char* name) {
     Library library;
     library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    const std::string install =
+        "Please install OpenSSL " + std::to_string(OPENSSL_VERSION_MAJOR) + ".";
     if (library.handle == nullptr) {
         const char* reason = dlerror();
         library.problem = std::string("The encryption library ") + name +
                           " (part of OpenSSL) could not be loaded, so the database cannot be "
-                          "opened. Please install OpenSSL " +
-                          std::to_string(OPENSSL_VERSION_MAJOR) + ". (" +
-                          (reason != nullptr ? reason : "no reason given") + ")";
+                          "opened. " +
+                          install + " (" + (reason != nullptr ? reason : "no reason given") + ")";
+        return library;
+    }
+    for (const char* function : kFunctionsUsed) {
+        if (dlsym(library.handle, function) == nullptr) {
+            library.problem = std::string("The encryption library ") + name +
+                              " (part of OpenSSL) lacks the function " + function +
+                              ", so the database cannot be opened. " + install;
+            break;
+        }
     }
     return library;
 }
@@ -57,8 +96,7 @@ void* lookUp(const char* name) {
 // library be missing, a call fails the way OpenSSL reports failures (0 or a
 // null pointer); the store never gets that far, as it asks encryptionProblem()
 // before it gives SQLCipher a key.
-template <auto Self, typename... Args>
-auto forward(const char* name, Args... args) {
+template <auto Self, typename... Args> auto forward(const char* name, Args... args) {
     using Function = std::remove_pointer_t<decltype(Self)>;
     using Result = std::invoke_result_t<Function*, Args...>;
     static Function* const real = reinterpret_cast<Function*>(lookUp(name));

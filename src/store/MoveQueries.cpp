@@ -31,8 +31,8 @@ std::optional<MoveRow> findMove(Database& db, std::int16_t id) {
 }
 
 std::optional<MoveRow> findMoveByName(Database& db, std::string_view name) {
-    Statement statement(db,
-                        detail::selectAll("Moves") + " WHERE MoveName = ? ORDER BY MoveName, ID");
+    Statement statement(db, detail::selectAll("Moves") +
+                                " WHERE name_fold(MoveName) = name_fold(?) ORDER BY MoveName, ID");
     statement.bind(1, name);
     return detail::readFirst<MoveRow>(statement, readMove);
 }

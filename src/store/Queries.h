@@ -2,8 +2,8 @@
 
 // Typed reads and writes for every table. Each function prepares, runs and
 // finishes its statement before returning, so no query stays open across
-// calls. Names compare without regard to letter case and sort the same way;
-// lists of names come in ascending name order.
+// calls. Names compare without regard to letter case, in every script
+// (NameFolding.h); lists of names come in ascending name order.
 //
 // Inserts ignore the row's ID and return the one the store assigned; updates
 // write every column but the ID of the row with the row's ID and return false
@@ -29,6 +29,8 @@ namespace slamvale::store {
 
 // ---- Wrestlers
 std::optional<WrestlerRow> findWrestler(Database& db, std::int16_t id);
+// The wrestler with that ID and the name of his brand (none when he has no brand).
+std::optional<WrestlerWithBrandRow> findWrestlerWithBrand(Database& db, std::int16_t id);
 // The first wrestler in name order whose name equals `name`, ignoring case.
 std::optional<WrestlerRow> findWrestlerByName(Database& db, std::string_view name);
 // The same, with the name of the wrestler's brand (none when it has no brand).
@@ -39,6 +41,8 @@ std::vector<WrestlerRow> listWrestlers(Database& db);
 // Wrestlers whose brand is the brand of that name; a Brand that names no
 // existing brand puts a wrestler in no brand's list.
 std::vector<WrestlerRow> listWrestlersOfBrand(Database& db, std::string_view brandName);
+// Wrestlers whose Brand is that brand's ID.
+std::vector<WrestlerRow> listWrestlersOfBrandId(Database& db, std::int16_t brandId);
 // Wrestlers whose Brand is 0.
 std::vector<WrestlerRow> listWrestlersWithoutBrand(Database& db);
 // The IDs of the wrestlers named `name1` or `name2`, in name order: (0, 0)
@@ -102,8 +106,8 @@ bool deleteAnnouncer(Database& db, std::int16_t id);
 
 // ---- Every table
 // One line per table that holds rows with an ID the game cannot hold (they
-// are left out of every list), naming the table and the first such ID; empty
-// when there are none. For telling the player once.
+// are left out of every list), naming the table, how many such rows it holds
+// and one of their IDs; empty when there are none. For telling the player once.
 std::vector<std::string> unusableRows(Database& db);
 
 // ---- TitleHistory (Date must be a calendar date as "YYYY-MM-DD")

@@ -51,8 +51,8 @@ bool deleteRow(Database& db, std::string_view table, std::int16_t id) {
 
 int countNamed(Database& db, std::string_view table, std::string_view column,
                std::string_view name) {
-    Statement statement(db, "SELECT count(*) FROM " + std::string(table) + " WHERE " +
-                                std::string(column) + " = ?");
+    Statement statement(db, "SELECT count(*) FROM " + std::string(table) + " WHERE name_fold(" +
+                                std::string(column) + ") = name_fold(?)");
     statement.bind(1, name);
     statement.step();
     return static_cast<int>(statement.integer(0));
@@ -65,21 +65,21 @@ namespace slamvale::store {
 std::vector<std::string> unusableRows(Database& db) {
     std::vector<std::string> lines;
     for (const TableDef& table : schemaTables()) {
-        // The lowest and highest keys come straight from the key's order, at
-        // no cost that grows with the table.
-        Statement statement(db, "SELECT min(ID), max(ID) FROM " + std::string(table.name));
-        if (!statement.step() || statement.isNull(0)) {
+        // Both conditions walk the key's order from one end: the cost grows
+        // with the rows found, not with the table.
+        Statement statement(db, "SELECT count(*), min(ID) FROM " + std::string(table.name) +
+                                    " WHERE ID < 1 OR ID > 32767");
+        if (!statement.step() || statement.integer(0) == 0) {
             continue;
         }
-        const std::int64_t lowest = statement.integer(0);
-        const std::int64_t highest = statement.integer(1);
-        const std::int64_t bad = lowest < 1 ? lowest : highest;
-        if (lowest < 1 || highest > std::numeric_limits<std::int16_t>::max()) {
-            lines.push_back("The table " + std::string(table.name) + " holds a row with the ID " +
-                            std::to_string(bad) +
-                            ", which the game cannot use (IDs run from 1 to 32767); that row is "
-                            "left out of every list.");
-        }
+        const std::int64_t count = statement.integer(0);
+        const std::string example = std::to_string(statement.integer(1));
+        lines.push_back(
+            "The table " + std::string(table.name) + " holds " +
+            (count == 1 ? "a row with the ID " + example + ", which"
+                        : std::to_string(count) + " rows with IDs such as " + example + ", which") +
+            " the game cannot use (IDs run from 1 to 32767); " +
+            (count == 1 ? "that row is" : "those rows are") + " left out of every list.");
     }
     return lines;
 }

@@ -59,7 +59,7 @@ bool updateRow(Database& db, std::string_view table, std::int16_t id, int keyInd
 // DELETE FROM <table> WHERE ID = ?; true when a row went.
 bool deleteRow(Database& db, std::string_view table, std::int16_t id);
 
-// Counts rows whose `column` equals `name` under the column's own collation.
+// Counts rows whose `column` equals `name`, letter case ignored in every script.
 int countNamed(Database& db, std::string_view table, std::string_view column,
                std::string_view name);
 

@@ -1,9 +1,13 @@
 #include "store/ReportQueries.h"
 
+#include "store/QuerySupport.h"
+
 namespace slamvale::store {
 
 std::vector<BeltEntry> listBeltEntries(Database& db) {
-    Statement statement(db, "SELECT ID, BeltName FROM Belts ORDER BY BeltName, ID");
+    // A belt the game cannot hold is left out here as from every other list.
+    Statement statement(db, "SELECT ID, BeltName FROM Belts WHERE ID " +
+                                std::string(detail::kUsableId) + " ORDER BY BeltName, ID");
     std::vector<BeltEntry> belts;
     while (statement.step())
         belts.push_back(BeltEntry{statement.integer(0), statement.text(1)});

@@ -42,11 +42,11 @@ std::vector<TitleHistoryRow> titleHistoryOfBelt(Database& db, std::int16_t beltI
 }
 
 std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view beltName) {
-    Statement statement(db,
-                        "SELECT Belts.ID, Belts.BeltName, Belts.Picture, TitleHistory.ID, "
-                        "TitleHistory.Holder, TitleHistory.Date FROM Belts LEFT JOIN TitleHistory "
-                        "ON TitleHistory.BeltID = Belts.ID WHERE Belts.BeltName = ? "
-                        "ORDER BY Belts.ID, TitleHistory.Date DESC, TitleHistory.ID DESC");
+    Statement statement(
+        db, "SELECT Belts.ID, Belts.BeltName, Belts.Picture, TitleHistory.ID, "
+            "TitleHistory.Holder, TitleHistory.Date FROM Belts LEFT JOIN TitleHistory "
+            "ON TitleHistory.BeltID = Belts.ID WHERE name_fold(Belts.BeltName) = name_fold(?) "
+            "ORDER BY Belts.ID, TitleHistory.Date DESC, TitleHistory.ID DESC");
     statement.bind(1, beltName);
     // A history row whose ID the game cannot hold is left out; the belt's
     // other rows (or its one empty row) still come.
@@ -73,8 +73,9 @@ std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view bel
         });
     if (rows.empty() && anyHistory) {
         // Every history row was unusable: the belt still shows, without history.
-        Statement belt(db, "SELECT ID, BeltName, Picture FROM Belts WHERE BeltName = ? "
-                           "ORDER BY BeltName, ID");
+        Statement belt(
+            db, "SELECT ID, BeltName, Picture FROM Belts WHERE name_fold(BeltName) = name_fold(?) "
+                "ORDER BY BeltName, ID");
         belt.bind(1, beltName);
         while (belt.step()) {
             if (const auto id = belt.key(0)) {

@@ -71,6 +71,20 @@ void bindWrestler(Statement& s, const WrestlerRow& row) {
     s.bind(kFinisherAt + 4, row.FinisherSub);
 }
 
+// A wrestler joined with the brand his Brand column names.
+std::string selectWithBrand() {
+    return "SELECT " + columnList(schemaTable("Wrestlers"), true, "Wrestlers") +
+           ", Brands.BrandName FROM Wrestlers LEFT JOIN Brands ON Brands.ID = Wrestlers.Brand";
+}
+
+std::optional<WrestlerWithBrandRow> readWrestlerWithBrand(const Statement& s, int at) {
+    auto wrestler = readWrestler(s, at);
+    if (!wrestler) {
+        return std::nullopt;
+    }
+    return WrestlerWithBrandRow{std::move(*wrestler), s.optionalText(at + kWrestlerColumns)};
+}
+
 std::vector<WrestlerRow> wrestlersWhere(Database& db, const std::string& sql,
                                         std::optional<std::string_view> parameter) {
     Statement statement(db, sql);
@@ -98,28 +112,26 @@ std::optional<WrestlerRow> findWrestler(Database& db, std::int16_t id) {
 }
 
 std::optional<WrestlerRow> findWrestlerByName(Database& db, std::string_view name) {
-    Statement statement(db, detail::selectAll("Wrestlers") +
-                                " WHERE WrestlerName = ? ORDER BY WrestlerName, ID");
+    Statement statement(
+        db, detail::selectAll("Wrestlers") +
+                " WHERE name_fold(WrestlerName) = name_fold(?) ORDER BY WrestlerName, ID");
     statement.bind(1, name);
     return detail::readFirst<WrestlerRow>(statement, readWrestler);
 }
 
 std::optional<WrestlerWithBrandRow> findWrestlerWithBrandByName(Database& db,
                                                                 std::string_view name) {
-    Statement statement(db, "SELECT " + columnList(schemaTable("Wrestlers"), true, "Wrestlers") +
-                                ", Brands.BrandName FROM Wrestlers LEFT JOIN Brands ON "
-                                "Brands.ID = Wrestlers.Brand WHERE Wrestlers.WrestlerName = ? "
+    Statement statement(db, selectWithBrand() +
+                                " WHERE name_fold(Wrestlers.WrestlerName) = name_fold(?) "
                                 "ORDER BY Wrestlers.WrestlerName, Wrestlers.ID");
     statement.bind(1, name);
-    return detail::readFirst<WrestlerWithBrandRow>(
-        statement, [](const Statement& s, int at) -> std::optional<WrestlerWithBrandRow> {
-            auto wrestler = readWrestler(s, at);
-            if (!wrestler) {
-                return std::nullopt;
-            }
-            return WrestlerWithBrandRow{std::move(*wrestler),
-                                        s.optionalText(at + kWrestlerColumns)};
-        });
+    return detail::readFirst<WrestlerWithBrandRow>(statement, readWrestlerWithBrand);
+}
+
+std::optional<WrestlerWithBrandRow> findWrestlerWithBrand(Database& db, std::int16_t id) {
+    Statement statement(db, selectWithBrand() + " WHERE Wrestlers.ID = ?");
+    statement.bind(1, id);
+    return detail::readFirst<WrestlerWithBrandRow>(statement, readWrestlerWithBrand);
 }
 
 int countWrestlersNamed(Database& db, std::string_view name) {
@@ -135,9 +147,16 @@ std::vector<WrestlerRow> listWrestlersOfBrand(Database& db, std::string_view bra
     return wrestlersWhere(db,
                           "SELECT " + columnList(schemaTable("Wrestlers"), true, "Wrestlers") +
                               " FROM Wrestlers INNER JOIN Brands ON Brands.ID = Wrestlers.Brand "
-                              "WHERE Brands.BrandName = ? "
+                              "WHERE name_fold(Brands.BrandName) = name_fold(?) "
                               "ORDER BY Wrestlers.WrestlerName, Wrestlers.ID",
                           brandName);
+}
+
+std::vector<WrestlerRow> listWrestlersOfBrandId(Database& db, std::int16_t brandId) {
+    Statement statement(db, detail::selectAll("Wrestlers") +
+                                " WHERE Brand = ? ORDER BY WrestlerName, ID");
+    statement.bind(1, brandId);
+    return detail::readAll<WrestlerRow>(statement, readWrestler);
 }
 
 std::vector<WrestlerRow> listWrestlersWithoutBrand(Database& db) {
@@ -148,8 +167,9 @@ std::vector<WrestlerRow> listWrestlersWithoutBrand(Database& db) {
 
 std::pair<std::int16_t, std::int16_t> holderIdsByNames(Database& db, std::string_view name1,
                                                        std::string_view name2) {
-    Statement statement(db, "SELECT ID FROM Wrestlers WHERE WrestlerName = ? OR "
-                            "WrestlerName = ? ORDER BY WrestlerName, ID");
+    Statement statement(db,
+                        "SELECT ID FROM Wrestlers WHERE name_fold(WrestlerName) = name_fold(?) OR "
+                        "name_fold(WrestlerName) = name_fold(?) ORDER BY WrestlerName, ID");
     statement.bind(1, name1).bind(2, name2);
     std::pair<std::int16_t, std::int16_t> ids{0, 0};
     while (statement.step() && ids.second == 0) {

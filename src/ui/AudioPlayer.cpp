@@ -1,5 +1,7 @@
 #include "ui/AudioPlayer.h"
 
+#include "ui/RegularFile.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -127,8 +129,13 @@ bool AudioPlayer::open(const QString& filePath) {
     file_ = filePath;
     if (channel_ < 0 || filePath.isEmpty() || !AudioSystem::isOpen())
         return false;
-    chunk_ =
-        sdl::api()->LoadWAV_RW(sdl::api()->RWFromFile(filePath.toLocal8Bit().constData(), "rb"), 1);
+    // Only a regular file is read (a FIFO of that name would block for good),
+    // and it is read here, whole, so the decoder never opens anything itself.
+    const std::optional<QByteArray> bytes = readRegularFile(filePath);
+    if (!bytes || bytes->isEmpty())
+        return false;
+    chunk_ = sdl::api()->LoadWAV_RW(
+        sdl::api()->RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size())), 1);
     return chunk_ != nullptr;
 }
 

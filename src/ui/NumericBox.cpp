@@ -64,6 +64,7 @@ int wholeValue(const QString& text, int minimum, int maximum) {
 
 NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent) {
     setText(QStringLiteral("0"));
+    connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
 }
 
 int NumericBox::value() const {
@@ -72,6 +73,7 @@ int NumericBox::value() const {
 
 void NumericBox::setValue(int value) {
     setText(QString::number(value));
+    edited_ = false;
 }
 
 void NumericBox::normalise() {
@@ -85,7 +87,10 @@ void NumericBox::focusInEvent(QFocusEvent* event) {
 }
 
 void NumericBox::focusOutEvent(QFocusEvent* event) {
-    normalise();
+    // Passing through a box changes nothing: a stored value out of the box's
+    // range is kept until the player edits it.
+    if (edited_)
+        normalise();
     QLineEdit::focusOutEvent(event);
 }
 

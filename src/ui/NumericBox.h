@@ -16,9 +16,11 @@ double numericValue(const QString& text);
 int wholeValue(const QString& text, int minimum, int maximum);
 
 // A box for counts and damages. Gaining the focus selects its text so typing
-// replaces it; leaving it turns the text into its whole-number value, lowered
-// to the maximum and raised to the minimum (0 unless set: every such value is
-// stored in a byte during a match).
+// replaces it; leaving it after an edit turns the text into its whole-number
+// value, lowered to the maximum and raised to the minimum (0 unless set: every
+// such value is stored in a byte during a match). A value the program shows
+// stays exactly as shown until the player edits it, however long it is: the
+// typing limit (ui::limitTyping) holds only what the player types.
 class NumericBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool edited_ = false; // by the player, since the program last set a value
     int minimum_ = 0;
     int maximum_ = std::numeric_limits<int>::max();
 };

@@ -1,12 +1,15 @@
 #include "ui/Pictures.h"
 
+#include "ui/RegularFile.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResource>
-#include <QHash>
 
 namespace slamvale::ui {
 
@@ -29,9 +32,18 @@ LoadedPicture loadMediaPicture(const QString& programDir, const QString& folder,
     if (!isBareFileName(file))
         return result;
     const QString path = mediaPath(programDir, folder, file);
-    if (!QFileInfo(path).isFile())
+    // Anything but a regular file (a FIFO, a device) counts as no file and is
+    // never opened; the picture is decoded from memory.
+    if (!isRegularFile(path))
         return result;
-    QImageReader reader(path);
+    std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes) {
+        result.status = PictureStatus::Failed;
+        return result;
+    }
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (image.isNull()) {

@@ -20,8 +20,9 @@ bool load(Api& api) {
            bind(sdl, "SDL_QuitSubSystem", api.QuitSubSystem) &&
            bind(sdl, "SDL_SetHint", api.SetHint) && bind(sdl, "SDL_setenv", api.setenv) &&
            bind(sdl, "SDL_GetCurrentAudioDriver", api.GetCurrentAudioDriver) &&
-           bind(sdl, "SDL_RWFromFile", api.RWFromFile) && bind(mixer, "Mix_Init", api.Init) &&
-           bind(mixer, "Mix_Quit", api.Quit) && bind(mixer, "Mix_OpenAudio", api.OpenAudio) &&
+           bind(sdl, "SDL_RWFromConstMem", api.RWFromConstMem) &&
+           bind(mixer, "Mix_Init", api.Init) && bind(mixer, "Mix_Quit", api.Quit) &&
+           bind(mixer, "Mix_OpenAudio", api.OpenAudio) &&
            bind(mixer, "Mix_CloseAudio", api.CloseAudio) &&
            bind(mixer, "Mix_AllocateChannels", api.AllocateChannels) &&
            bind(mixer, "Mix_ChannelFinished", api.ChannelFinished) &&

@@ -16,7 +16,7 @@ struct Api {
     decltype(&::SDL_SetHint) SetHint;
     decltype(&::SDL_setenv) setenv;
     decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
-    decltype(&::SDL_RWFromFile) RWFromFile;
+    decltype(&::SDL_RWFromConstMem) RWFromConstMem;
     decltype(&::Mix_Init) Init;
     decltype(&::Mix_Quit) Quit;
     decltype(&::Mix_OpenAudio) OpenAudio;

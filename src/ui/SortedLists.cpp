@@ -4,7 +4,17 @@
 
 #include <QSignalBlocker>
 
+#include <limits>
+
 namespace slamvale::ui {
+
+std::int16_t rowId(const QVariant& data) {
+    bool ok = false;
+    const qlonglong id = data.toLongLong(&ok);
+    return ok && id > 0 && id <= std::numeric_limits<std::int16_t>::max()
+               ? static_cast<std::int16_t>(id)
+               : std::int16_t{0};
+}
 
 bool caseInsensitiveLess(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -88,12 +98,12 @@ SortedComboBox::SortedComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
 }
 
-int SortedComboBox::addName(const QString& name) {
+int SortedComboBox::addName(const QString& name, const QVariant& data) {
     const int row = insertionRow(count(), name, [this](int i) { return itemText(i); });
     const int selected = currentIndex();
     {
         const QSignalBlocker blocker(this);
-        insertItem(row, name);
+        insertItem(row, name, data);
         setCurrentIndex(selected < 0 ? -1 : (row <= selected ? selected + 1 : selected));
     }
     return row;
@@ -112,6 +122,14 @@ QString SortedComboBox::selectedText() const {
 
 bool SortedComboBox::selectName(const QString& name) {
     const int row = findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0)
+        return false;
+    setCurrentIndex(row);
+    return true;
+}
+
+bool SortedComboBox::selectData(const QVariant& data) {
+    const int row = findData(data);
     if (row < 0)
         return false;
     setCurrentIndex(row);

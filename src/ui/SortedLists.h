@@ -4,7 +4,13 @@
 #include <QListWidget>
 #include <QString>
 
+#include <cstdint>
+
 namespace slamvale::ui {
+
+// The row ID an entry keeps as its data, checked: 0 ("none") for anything
+// that is not an ID the game can hold (1..32767). IDs are never narrowed silently.
+std::int16_t rowId(const QVariant& data);
 
 // Alphabetical order without regard to letter case. Names equal but for case
 // keep the order in which they were added.
@@ -42,10 +48,13 @@ class SortedComboBox : public QComboBox {
 public:
     explicit SortedComboBox(QWidget* parent = nullptr);
 
-    int addName(const QString& name);
+    // Adds an entry at its place, with `data` (an ID, say) kept beside it.
+    int addName(const QString& name, const QVariant& data = {});
     QStringList names() const;
     QString selectedText() const;
     bool selectName(const QString& name);
+    // Selects the first entry that carries `data`; false when there is none.
+    bool selectData(const QVariant& data);
 };
 
 } // namespace slamvale::ui

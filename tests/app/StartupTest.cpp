@@ -83,6 +83,23 @@ TEST_F(StartupTest, ADamagedFileIsReportedByNameOnceTheMenuIsUp) {
     EXPECT_EQ(folder_.dataBytes(), before);
 }
 
+// A click before the first paint finishes the opening and its check; the
+// check that follows the paint then finds nothing more to say.
+TEST_F(StartupTest, ADamagedFileIsToldOnceAfterAnEarlyClick) {
+    fill();
+    spoilTheMiddle();
+    frmEnter* menu = startGame(*qApp, session_); // no events yet: nothing painted
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu->cmdRecords, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.notices().size(), 1);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("is damaged"))
+        << dialogs_.notices()[0].toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::qWait(100);
+    EXPECT_EQ(dialogs_.notices().size(), 1) << dialogs_.notices().join('\n').toStdString();
+    EXPECT_EQ(ends_, 1);
+}
+
 TEST_F(StartupTest, ASoundFileIsCheckedAndWritableWithoutAWord) {
     fill();
     ASSERT_NE(start(), nullptr);

@@ -3,6 +3,7 @@
 
 #include "StoreFixture.h"
 
+#include "store/EditorQueries.h"
 #include "store/Queries.h"
 
 #include <limits>
@@ -98,6 +99,22 @@ TEST_F(OutOfRangeTest, ARowWhoseIdTheGameCannotHoldIsLeftOutAndNamedOnce) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines.front().find("Wrestlers"), std::string::npos) << lines.front();
     EXPECT_NE(lines.front().find("40000"), std::string::npos) << lines.front();
+}
+
+// Tens of thousands of such rows are told as what they are, not as one row.
+TEST_F(OutOfRangeTest, TheNoticeOfUnusableRowsGivesTheirCount) {
+    add("Able");
+    db().execute("WITH RECURSIVE n(i) AS (SELECT 40000 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 69999) INSERT INTO Wrestlers (ID, WrestlerName) SELECT i, 'Far' "
+                 "FROM n");
+    db().execute("INSERT INTO Brands (ID, BrandName) VALUES (-5, 'Below')");
+    const auto lines = unusableRows(db());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Wrestlers holds 30000 rows"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("40000"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Brands holds a row with the ID -5"), std::string::npos) << lines[1];
+    EXPECT_EQ(listNames(db(), kWrestlerNames), std::vector<std::string>{"Able"});
+    EXPECT_TRUE(listNamedRows(db(), kBrandNames).empty());
 }
 
 TEST_F(OutOfRangeTest, ABeltWithAHolderOutOfRangeIsListedAsVacant) {

@@ -52,7 +52,8 @@ TEST(NumericBox, LeavingTheBoxRewritesItsText) {
     } cases[] = {{"abc", "0"}, {"12 hits", "12"}, {"40", "15"}, {"-3", "0"}, {"007", "7"}};
     for (const auto& c : cases) {
         box.setFocus();
-        box.setText(QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents(); // the box selects its text: typing replaces it
+        QTest::keyClicks(&box, QString::fromUtf8(c.typed));
         other.setFocus();
         QCoreApplication::processEvents();
         EXPECT_EQ(box.text().toStdString(), c.shown) << c.typed;

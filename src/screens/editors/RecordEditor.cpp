@@ -6,6 +6,8 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "ui/Dialogs.h"
+#include "ui/RegularFile.h"
+#include "ui/TextLimit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +28,8 @@ namespace slamvale::editors {
 namespace {
 
 constexpr int kListWidth = 176;
+// Where a list entry keeps the ID of its row.
+constexpr int kIdRole = Qt::UserRole;
 constexpr int kBannerHeight = 54;
 
 // Focus must be plain to see on the dark theme, on every kind of control.
@@ -100,7 +104,7 @@ void RecordEditor::buildFrame() {
 
     txtName = new QLineEdit(this);
     txtName->setObjectName(text(d.nameBoxName));
-    txtName->setMaxLength(d.nameLength);
+    ui::limitTyping(txtName, d.nameLength);
     lblName = caption(text(d.nameCaption), txtName, QStringLiteral("lblName"));
 
     const QString record = text(d.record);
@@ -187,9 +191,9 @@ void RecordEditor::loadLists() {
 }
 
 void RecordEditor::Load_List() {
-    std::vector<std::string> names;
+    std::vector<store::NamedRow> rows;
     try {
-        names = store::listNames(db(), declaration_.table);
+        rows = store::listNamedRows(db(), declaration_.table);
     } catch (const store::StoreError& error) {
         notice(QString::fromUtf8(error.what()));
     }
@@ -199,12 +203,18 @@ void RecordEditor::Load_List() {
         lstNames->clear();
         // Sorted once and added in one go, which keeps a long roster quick to
         // list; the order is the sorted list's own, equal names oldest first.
-        QStringList entries;
-        entries.reserve(qsizetype(names.size()));
-        for (const std::string& name : names)
-            entries << qs(name);
-        std::stable_sort(entries.begin(), entries.end(), ui::caseInsensitiveLess);
-        lstNames->addItems(entries);
+        std::vector<std::pair<QString, std::int16_t>> entries;
+        entries.reserve(rows.size());
+        for (const store::NamedRow& row : rows)
+            entries.emplace_back(qs(row.name), row.ID);
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return ui::caseInsensitiveLess(a.first, b.first);
+        });
+        for (const auto& [name, id] : entries) {
+            auto* item = new QListWidgetItem(name);
+            item->setData(kIdRole, id);
+            lstNames->addItem(item);
+        }
         lstNames->setUpdatesEnabled(true);
     }
     lblTotal->setText(QStringLiteral("Total ") + text(declaration_.records) + QStringLiteral(": ") +
@@ -232,19 +242,42 @@ bool RecordEditor::selectName(const QString& name) {
     return found;
 }
 
+bool RecordEditor::selectId(std::int16_t id) {
+    int row = -1;
+    for (int i = 0; i < lstNames->count() && row < 0; ++i) {
+        if (lstNames->item(i)->data(kIdRole).toInt() == id)
+            row = i;
+    }
+    if (row < 0)
+        return false;
+    {
+        const QSignalBlocker quiet(lstNames);
+        lstNames->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    lstNames_Click();
+    return true;
+}
+
 QString RecordEditor::selectedName() const {
     const QListWidgetItem* item = lstNames->currentItem();
     return item ? item->text() : QString();
 }
 
+std::int16_t RecordEditor::selectedId() const {
+    const QListWidgetItem* item = lstNames->currentItem();
+    if (!item)
+        return 0;
+    return ui::rowId(item->data(kIdRole));
+}
+
 void RecordEditor::lstNames_Click() {
-    const QString name = selectedName();
-    if (name.isEmpty())
+    const std::int16_t id = selectedId();
+    if (id == 0)
         return;
     NewRecordMode = false;
     try {
-        if (!showRecord(db(), name))
-            notice(name + QStringLiteral(" is no longer in the database."));
+        if (!showRecord(db(), id))
+            notice(selectedName() + QStringLiteral(" is no longer in the database."));
     } catch (const store::StoreError& error) {
         notice(QString::fromUtf8(error.what()));
     }
@@ -254,6 +287,7 @@ void RecordEditor::lstNames_Click() {
 
 void RecordEditor::cmdNew_Click() {
     NewRecordMode = true;
+    shownTexts_.clear();
     txtName->clear();
     newRecordDefaults();
     txtName->setFocus();
@@ -268,13 +302,11 @@ void RecordEditor::cmdSave_Click() {
         store::Transaction transaction(database);
         std::int16_t target = 0;
         if (!NewRecordMode) {
-            const auto found =
-                store::firstIdNamed(database, declaration_.table, utf8(selectedName()));
-            if (!found) {
+            target = selectedId();
+            if (target == 0) {
                 rowGone(QStringLiteral("Nothing was saved."));
                 return;
             }
-            target = *found;
         }
         id = storeRecord(database, target);
         if (id == 0) {
@@ -287,9 +319,8 @@ void RecordEditor::cmdSave_Click() {
         return;
     }
     afterStore(id);
-    const QString saved = storedName();
     Load_List();
-    selectName(saved);
+    selectId(id);
     beep();
 }
 
@@ -303,12 +334,15 @@ void RecordEditor::cmdDelete_Click() {
     try {
         store::Database& database = db();
         store::Transaction transaction(database);
-        const auto found = store::firstIdNamed(database, declaration_.table, utf8(selectedName()));
-        if (!found) {
+        const std::int16_t id = selectedId();
+        if (id == 0) {
             rowGone(QStringLiteral("Nothing was deleted."));
             return;
         }
-        deleteRecord(database, *found);
+        if (!deleteRecord(database, id)) {
+            rowGone(QStringLiteral("Nothing was deleted."));
+            return;
+        }
         transaction.commit();
     } catch (const store::StoreError& error) {
         storeFailed(error, QStringLiteral("Nothing was deleted."));
@@ -343,12 +377,8 @@ bool RecordEditor::saveChecksPass() {
 
 void RecordEditor::afterStore(std::int16_t) {}
 
-QString RecordEditor::storedName() const {
-    return trimmedName();
-}
-
-void RecordEditor::deleteRecord(store::Database& database, std::int16_t id) {
-    store::deleteById(database, declaration_.table, id);
+bool RecordEditor::deleteRecord(store::Database& database, std::int16_t id) {
+    return store::deleteById(database, declaration_.table, id);
 }
 
 void RecordEditor::afterDelete() {}
@@ -387,6 +417,18 @@ int RecordEditor::Check_Name() {
 
 QString RecordEditor::trimmedName() const {
     return txtName->text().trimmed();
+}
+
+void RecordEditor::showStored(QLineEdit* box, const std::string& stored) {
+    shownTexts_[box] = stored;
+    box->setText(qs(stored));
+}
+
+std::string RecordEditor::storedOrTyped(const QLineEdit* box, bool trim) const {
+    const auto shown = shownTexts_.find(box);
+    if (shown != shownTexts_.end() && box->text() == qs(shown->second))
+        return shown->second;
+    return utf8(trim ? box->text().trimmed() : box->text());
 }
 
 // ---- Pictures
@@ -433,8 +475,10 @@ void RecordEditor::fillFromFolder(ui::SortedListWidget* list, const char* folder
         dir.entryList({pattern}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     const QSignalBlocker quiet(list);
     list->clear();
+    // Qt counts a link to a device as a file; only a regular file is ever read.
     for (const QString& file : files)
-        list->addName(file);
+        if (ui::isRegularFile(dir.filePath(file)))
+            list->addName(file);
 }
 
 // ---- Building blocks
@@ -485,7 +529,7 @@ ui::NumericBox* RecordEditor::numericBox(const QString& objectName, const QStrin
     auto* box = new ui::NumericBox(this);
     box->setObjectName(objectName);
     box->setAccessibleName(spokenName);
-    box->setMaxLength(maxChars);
+    ui::limitTyping(box, maxChars);
     if (maximum)
         box->setMaximum(*maximum);
     return box;

@@ -13,25 +13,32 @@
 //   2. A constructor that builds the detail fields and hands them to
 //      placeDetail() in reading order (that order is also the tab order).
 //   3. Three functions every editor has:
-//        showRecord(db, name)   read the row of that name into the fields;
+//        showRecord(db, id)     read the row with that ID into the fields;
 //        newRecordDefaults()    the fields after New (the name box is cleared);
 //        storeRecord(db, id)    write the fields into row `id`, a new row when 0.
 //   4. Only where it departs, the hooks: loadLists() (its drop-downs, before
 //      the name list is read), saveChecksPass() (its checks in its order, made
 //      of check(), nameCheckPasses() and uniqueNameCheckPasses()), afterStore(),
-//      storedName(), deleteRecord(), afterDelete(), windowClosing().
+//      deleteRecord(), afterDelete(), windowClosing().
 //
 // The shared steps, as every editor runs them:
 //   Opening   loadLists(), Load_List(), the first entry selected.
-//   Selecting NewRecordMode cleared, showRecord() of the selected name.
+//   Selecting NewRecordMode cleared, showRecord() of the selected entry.
 //   New       NewRecordMode set, name box emptied, newRecordDefaults().
 //   Save      saveChecksPass(); then, in one transaction, the row of the
-//             selected name (or a new row while NewRecordMode is set) is
+//             selected entry (or a new row while NewRecordMode is set) is
 //             written by storeRecord(); afterStore(); the list reloaded, the
-//             saved name (as stored) selected, a beep.
+//             saved row selected, a beep.
 //   Delete    the fewest rows kept (else its notice), the question, then in
-//             one transaction deleteRecord() of the selected name's row; the
+//             one transaction deleteRecord() of the selected entry's row; the
 //             list reloaded, a beep, the first entry selected, afterDelete().
+// Each list entry carries the ID of its row, and Save and Delete act on that
+// row: never on another row that happens to carry the same name (names may
+// repeat, in another letter case, where another program wrote them). Rows
+// whose ID the game cannot hold are not listed at all.
+// A text read from the store (a name, a move name) is saved as it was read,
+// byte for byte, unless the player changed it: a name that is not valid
+// UTF-8, or longer than its box, is never altered by an unrelated Save.
 // A store that fails (locked, read-only, a row deleted meanwhile) gets a
 // notice; nothing is half-written and the fields keep what was typed.
 //
@@ -51,6 +58,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -144,7 +152,11 @@ public:
 
     // Selects the entry `name` (running lstNames_Click); false when it is not listed.
     bool selectName(const QString& name);
+    // Selects the entry of the row with that ID, the same way.
+    bool selectId(std::int16_t id);
     QString selectedName() const;
+    // The ID of the selected entry's row, 0 when nothing is selected.
+    std::int16_t selectedId() const;
     // Selects the picture `file`, or nothing (and the placeholder) when it is not listed.
     void selectPicture(const QString& file);
     // The selected picture's file name, "" when none.
@@ -176,8 +188,8 @@ public:
 protected:
     // ---- What each editor supplies
 
-    // Reads the row of that name into the fields; false when there is none.
-    virtual bool showRecord(store::Database& db, const QString& name) = 0;
+    // Reads the row with that ID into the fields; false when there is none.
+    virtual bool showRecord(store::Database& db, std::int16_t id) = 0;
     // The fields after New, beyond the emptied name box.
     virtual void newRecordDefaults() {}
     // Writes the fields into row `id`, or appends a row when `id` is 0. Returns
@@ -194,10 +206,9 @@ protected:
     virtual bool saveChecksPass();
     // Runs once the row is stored, before the list is reloaded.
     virtual void afterStore(std::int16_t id);
-    // The name the saved row is listed under; by default the trimmed name box.
-    virtual QString storedName() const;
-    // Removes the row (and whatever goes with it) inside the delete's transaction.
-    virtual void deleteRecord(store::Database& db, std::int16_t id);
+    // Removes the row (and whatever goes with it) inside the delete's
+    // transaction; false when the row was already gone.
+    virtual bool deleteRecord(store::Database& db, std::int16_t id);
     // Runs after a delete has reloaded the list and shown the first entry.
     virtual void afterDelete();
     // Runs when the window goes, however it is closed.
@@ -221,6 +232,12 @@ protected:
     // selected entry: no other row may carry the name.
     bool uniqueNameCheckPasses();
     QString trimmedName() const;
+
+    // Shows a text read from the store in a box and remembers it as read.
+    void showStored(QLineEdit* box, const std::string& stored);
+    // What to write for a box: the text exactly as it was read while the box
+    // still shows it, else what the player typed (trimmed when `trim`).
+    std::string storedOrTyped(const QLineEdit* box, bool trim = true) const;
 
     // Puts the detail fields beside the name list and sets the tab order:
     // the list, the detail widgets in layout order, then the buttons.
@@ -260,6 +277,7 @@ private:
     void leave();
 
     Session& session_;
+    std::map<const QLineEdit*, std::string> shownTexts_; // as read, per box
     EditorDeclaration declaration_;
     QHBoxLayout* body_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;

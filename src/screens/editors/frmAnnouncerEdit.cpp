@@ -69,17 +69,17 @@ void frmAnnouncerEdit::loadLists() {
     RecordEditor::loadLists();
 }
 
-bool frmAnnouncerEdit::showRecord(store::Database& database, const QString& name) {
-    const auto announcer = store::findAnnouncerByName(database, utf8(name));
+bool frmAnnouncerEdit::showRecord(store::Database& database, std::int16_t id) {
+    const auto announcer = store::findAnnouncer(database, id);
     if (!announcer)
         return false;
-    txtName->setText(qs(announcer->AnnouncerName));
+    showStored(txtName, announcer->AnnouncerName);
     selectPicture(qs(announcer->Picture));
     return true;
 }
 
 std::int16_t frmAnnouncerEdit::storeRecord(store::Database& database, std::int16_t id) {
-    const store::AnnouncerRow announcer{id, utf8(trimmedName()), utf8(selectedPicture())};
+    const store::AnnouncerRow announcer{id, storedOrTyped(txtName), utf8(selectedPicture())};
     if (id == 0)
         return store::insertAnnouncer(database, announcer);
     return store::updateAnnouncer(database, announcer) ? id : std::int16_t{0};

@@ -16,7 +16,7 @@ public:
 
 protected:
     void loadLists() override;
-    bool showRecord(store::Database& db, const QString& name) override;
+    bool showRecord(store::Database& db, std::int16_t id) override;
     std::int16_t storeRecord(store::Database& db, std::int16_t id) override;
 };
 

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace slamvale::editors {
 
@@ -185,52 +186,57 @@ void frmBeltEdit::loadLists() {
 }
 
 void frmBeltEdit::Load_Wrestlers() {
-    std::vector<std::string> names;
+    std::vector<store::NamedRow> wrestlers;
     try {
-        names = store::listNames(db(), store::kWrestlerNames);
+        wrestlers = store::listNamedRows(db(), store::kWrestlerNames);
     } catch (const store::StoreError& error) {
         notice(QString::fromUtf8(error.what()));
     }
-    QStringList entries;
-    entries.reserve(qsizetype(names.size()) + 1);
-    entries << kNoHolder;
-    for (const std::string& name : names)
-        entries << qs(name);
+    // Each entry carries its wrestler's ID ("None" 0), so the holder stored is
+    // the one chosen even where two names differ only in letter case.
+    std::vector<std::pair<QString, std::int16_t>> entries;
+    entries.reserve(wrestlers.size() + 1);
+    entries.emplace_back(kNoHolder, 0);
+    for (const store::NamedRow& wrestler : wrestlers)
+        entries.emplace_back(qs(wrestler.name), wrestler.ID);
     // Sorted once and added in one go: the boxes' own order, "None" among the names.
-    std::stable_sort(entries.begin(), entries.end(), ui::caseInsensitiveLess);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return ui::caseInsensitiveLess(a.first, b.first);
+    });
     for (ui::SortedComboBox* box : cboHolder) {
         const QSignalBlocker quiet(box);
         box->clear();
-        box->addItems(entries);
-        box->selectName(kNoHolder);
+        for (const auto& [name, id] : entries)
+            box->addItem(name, id);
+        box->selectData(0);
     }
 }
 
-bool frmBeltEdit::showRecord(store::Database& database, const QString& name) {
-    const auto rows = store::beltWithHolders(database, utf8(name));
+bool frmBeltEdit::showRecord(store::Database& database, std::int16_t id) {
+    const auto rows = store::beltWithHoldersById(database, id);
     if (rows.empty())
         return false;
     const store::BeltRow& belt = rows.front().belt;
-    txtName->setText(qs(belt.BeltName));
+    showStored(txtName, belt.BeltName);
     selectPicture(qs(belt.Picture));
     cboType->setCurrentIndex(belt.Type == kTagTeam ? kTagTeam : kSingles);
     cboType_Click(); // also when the index did not change
     session().CurrentBeltId = belt.ID;
 
     // A holder who is no longer in the roster has no row here and shows as "None".
-    const auto holderName = [&rows](std::size_t i) {
-        return i < rows.size() && rows[i].WrestlerName ? qs(*rows[i].WrestlerName) : kNoHolder;
+    const auto holderId = [&rows](std::size_t i) {
+        return i < rows.size() && rows[i].WrestlerID ? *rows[i].WrestlerID : std::int16_t{0};
     };
-    selectHolder(0, holderName(0));
-    selectHolder(1, holderName(1));
+    selectHolder(0, holderId(0));
+    selectHolder(1, holderId(1));
     Load_TitleHistory();
     return true;
 }
 
-void frmBeltEdit::selectHolder(int box, const QString& name) {
+void frmBeltEdit::selectHolder(int box, std::int16_t wrestlerId) {
     ui::SortedComboBox* holder = cboHolder[static_cast<std::size_t>(box)];
-    if (!holder->selectName(name))
-        holder->selectName(kNoHolder);
+    if (!holder->selectData(wrestlerId))
+        holder->selectData(0);
 }
 
 void frmBeltEdit::cboType_Click() {
@@ -239,7 +245,7 @@ void frmBeltEdit::cboType_Click() {
         second->setEnabled(true);
         return;
     }
-    second->selectName(kNoHolder);
+    second->selectData(0);
     second->setEnabled(false);
 }
 
@@ -254,10 +260,8 @@ void frmBeltEdit::Load_TitleHistory() {
     try {
         // By the belt's ID, once the name has found it: a long history reads
         // several times faster than through a join on the name.
-        store::Database& database = db();
-        if (const auto belt =
-                store::firstIdNamed(database, store::kBeltNames, utf8(selectedName())))
-            entries = store::titleHistoryOfBelt(database, *belt);
+        if (const std::int16_t belt = selectedId())
+            entries = store::titleHistoryOfBelt(db(), belt);
     } catch (const store::StoreError& error) {
         notice(QString::fromUtf8(error.what()));
     }
@@ -344,8 +348,8 @@ void frmBeltEdit::newRecordDefaults() {
     cboType->setCurrentIndex(kSingles);
     cboType_Click();
     selectPicture(QString());
-    selectHolder(0, kNoHolder);
-    selectHolder(1, kNoHolder);
+    selectHolder(0, 0);
+    selectHolder(1, 0);
     history->setEntries({});
     enableEntryButtons(false, false);
 }
@@ -359,15 +363,22 @@ bool frmBeltEdit::saveChecksPass() {
 }
 
 std::pair<std::int16_t, std::int16_t> frmBeltEdit::Get_WrestlerIDs() {
-    // "None" names nobody, even where a wrestler is called "none".
-    QStringList names;
+    // The wrestlers chosen, by the IDs their entries carry, in name order;
+    // "None" is nobody, even where a wrestler is called "none", and one
+    // wrestler in both boxes holds the belt once.
+    std::vector<std::pair<QString, std::int16_t>> chosen;
     for (const ui::SortedComboBox* box : cboHolder) {
-        if (box->currentText() != kNoHolder)
-            names << box->currentText();
+        const std::int16_t id = box->currentIndex() >= 0 ? ui::rowId(box->currentData()) : 0;
+        if (id != 0 && (chosen.empty() || chosen.front().second != id))
+            chosen.emplace_back(box->currentText(), id);
     }
-    if (names.isEmpty())
-        return {0, 0};
-    return store::holderIdsByNames(db(), utf8(names.front()), utf8(names.back()));
+    std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
+        if (ui::caseInsensitiveLess(a.first, b.first) || ui::caseInsensitiveLess(b.first, a.first))
+            return ui::caseInsensitiveLess(a.first, b.first);
+        return a.second < b.second;
+    });
+    return {chosen.empty() ? std::int16_t{0} : chosen.front().second,
+            chosen.size() < 2 ? std::int16_t{0} : chosen.back().second};
 }
 
 std::int16_t frmBeltEdit::storeRecord(store::Database& database, std::int16_t id) {
@@ -396,8 +407,8 @@ void frmBeltEdit::afterStore(std::int16_t id) {
 }
 
 // The belt and its whole history go together or not at all.
-void frmBeltEdit::deleteRecord(store::Database& database, std::int16_t id) {
-    store::deleteBelt(database, id);
+bool frmBeltEdit::deleteRecord(store::Database& database, std::int16_t id) {
+    return store::deleteBelt(database, id);
 }
 
 } // namespace slamvale::editors

@@ -55,12 +55,12 @@ public:
 
 protected:
     void loadLists() override;
-    bool showRecord(store::Database& db, const QString& name) override;
+    bool showRecord(store::Database& db, std::int16_t id) override;
     void newRecordDefaults() override;
     bool saveChecksPass() override;
     std::int16_t storeRecord(store::Database& db, std::int16_t id) override;
     void afterStore(std::int16_t id) override;
-    void deleteRecord(store::Database& db, std::int16_t id) override;
+    bool deleteRecord(store::Database& db, std::int16_t id) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -68,7 +68,9 @@ private:
     QLayout* buildHistory();
     QLayout* buildPicture();
     bool isTagTeam() const;
-    void selectHolder(int box, const QString& name);
+    // Selects the holder with that wrestler ID in a holder box, "None" for 0
+    // or a wrestler not listed.
+    void selectHolder(int box, std::int16_t wrestlerId);
     void enableEntryButtons(bool add, bool editAndDelete);
     void openEntryDialog(const QString& caption, const QString& name, const QString& date);
 };

@@ -50,12 +50,12 @@ void frmBrandEdit::loadLists() {
                                     "that brand will be set to have no brand."));
 }
 
-bool frmBrandEdit::showRecord(store::Database& database, const QString& name) {
-    const auto brand = store::findBrandByName(database, utf8(name));
+bool frmBrandEdit::showRecord(store::Database& database, std::int16_t id) {
+    const auto brand = store::findBrand(database, id);
     if (!brand)
         return false;
     SelectedBrandId = brand->ID;
-    txtName->setText(qs(brand->BrandName));
+    showStored(txtName, brand->BrandName);
     return true;
 }
 
@@ -70,7 +70,7 @@ bool frmBrandEdit::saveChecksPass() {
 }
 
 std::int16_t frmBrandEdit::storeRecord(store::Database& database, std::int16_t id) {
-    const store::BrandRow brand{id, utf8(txtName->text())};
+    const store::BrandRow brand{id, storedOrTyped(txtName, false)};
     if (id == 0)
         return store::insertBrand(database, brand);
     return store::updateBrand(database, brand) ? id : std::int16_t{0};
@@ -80,13 +80,9 @@ void frmBrandEdit::afterStore(std::int16_t) {
     brandsChanged_();
 }
 
-QString frmBrandEdit::storedName() const {
-    return txtName->text();
-}
-
 // The brand goes and its wrestlers move to no brand, in the one transaction.
-void frmBrandEdit::deleteRecord(store::Database& database, std::int16_t id) {
-    store::deleteBrand(database, id);
+bool frmBrandEdit::deleteRecord(store::Database& database, std::int16_t id) {
+    return store::deleteBrand(database, id);
 }
 
 void frmBrandEdit::afterDelete() {

@@ -21,15 +21,14 @@ public:
 
 protected:
     // Its field.
-    bool showRecord(store::Database& db, const QString& name) override;
+    bool showRecord(store::Database& db, std::int16_t id) override;
     std::int16_t storeRecord(store::Database& db, std::int16_t id) override;
     // Its departures: the information text; uniqueness before the name check
     // and a question; the untrimmed name; its wrestlers moved on delete; the
     // wrestler editor told after every change.
     void loadLists() override;
     bool saveChecksPass() override;
-    QString storedName() const override;
-    void deleteRecord(store::Database& db, std::int16_t id) override;
+    bool deleteRecord(store::Database& db, std::int16_t id) override;
     void afterStore(std::int16_t id) override;
     void afterDelete() override;
 

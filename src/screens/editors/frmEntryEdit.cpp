@@ -5,6 +5,7 @@
 #include "store/Dates.h"
 #include "store/Queries.h"
 #include "ui/Dialogs.h"
+#include "ui/TextLimit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ QLineEdit* textBox(const QString& name, const QString& accessibleName, int maxLe
                    QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    ui::limitTyping(box, maxLength);
     box->setAccessibleName(accessibleName);
     return box;
 }

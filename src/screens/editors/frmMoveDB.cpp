@@ -91,11 +91,11 @@ void frmMoveDB::loadLists() {
     lblInfo->setText(QString::fromUtf8(kInfo));
 }
 
-bool frmMoveDB::showRecord(store::Database& database, const QString& name) {
-    const auto move = store::findMoveByName(database, utf8(name));
+bool frmMoveDB::showRecord(store::Database& database, std::int16_t id) {
+    const auto move = store::findMove(database, id);
     if (!move)
         return false;
-    txtName->setText(qs(move->MoveName));
+    showStored(txtName, move->MoveName);
     txtDamage->setValue(move->MoveDamage);
     txtBD->setValue(move->MoveSubDamage);
     chkPin->setChecked(move->MovePin != 0);
@@ -117,7 +117,7 @@ bool frmMoveDB::saveChecksPass() {
 
 std::int16_t frmMoveDB::storeRecord(store::Database& database, std::int16_t id) {
     const store::MoveRow move{id,
-                              utf8(trimmedName()),
+                              storedOrTyped(txtName),
                               smallNumber(txtDamage),
                               smallNumber(txtBD),
                               chkPin->isChecked() ? store::kTrue : store::kFalse,

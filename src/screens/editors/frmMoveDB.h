@@ -36,7 +36,7 @@ protected:
     void loadLists() override;
     bool saveChecksPass() override;
     // Its fields.
-    bool showRecord(store::Database& db, const QString& name) override;
+    bool showRecord(store::Database& db, std::int16_t id) override;
     void newRecordDefaults() override;
     std::int16_t storeRecord(store::Database& db, std::int16_t id) override;
 

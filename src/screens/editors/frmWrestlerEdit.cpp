@@ -4,6 +4,7 @@
 #include "screens/editors/frmMoveDB.h"
 #include "session/Session.h"
 #include "store/Queries.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -129,7 +130,7 @@ QLayout* frmWrestlerEdit::buildSlots() {
         const QString who = slotName(slot);
         txtMoveName[slot] = new QLineEdit(this);
         txtMoveName[slot]->setObjectName(indexed("txtMoveName", slot));
-        txtMoveName[slot]->setMaxLength(28);
+        ui::limitTyping(txtMoveName[slot], 28);
         txtMoveName[slot]->setAccessibleName(who + QStringLiteral(" name"));
 
         cmdDB[slot] = button(indexed("cmdDB", slot), QStringLiteral("..."));
@@ -252,24 +253,31 @@ void frmWrestlerEdit::Load_BrandCombo() {
     } catch (const store::StoreError& error) {
         notice(QString::fromUtf8(error.what())); // "None" alone is still a choice
     }
+    // Each entry carries its brand's ID, "None" 0: a brand is stored as the
+    // one chosen, never as another whose name differs only in letter case.
     cboBrand->clear();
-    cboBrand->addName(kNone);
+    cboBrand->addName(kNone, 0);
     for (const store::BrandRow& brand : brands)
-        cboBrand->addName(qs(brand.BrandName));
+        cboBrand->addName(qs(brand.BrandName), brand.ID);
     cboBrand->setCurrentIndex(0);
 }
 
 std::int16_t frmWrestlerEdit::Get_BrandID() {
-    const auto brand = store::findBrandByName(db(), utf8(cboBrand->currentText()));
+    // The entry's own brand, if it is still there; 0 for "None" (also where a
+    // brand is named "none") and for a brand that has gone meanwhile.
+    const std::int16_t id = cboBrand->currentIndex() >= 0 ? ui::rowId(cboBrand->currentData()) : 0;
+    if (id == 0)
+        return 0;
+    const auto brand = store::findBrand(db(), id);
     return brand ? brand->ID : std::int16_t{0};
 }
 
-bool frmWrestlerEdit::showRecord(store::Database& database, const QString& name) {
-    const auto found = store::findWrestlerWithBrandByName(database, utf8(name));
+bool frmWrestlerEdit::showRecord(store::Database& database, std::int16_t id) {
+    const auto found = store::findWrestlerWithBrand(database, id);
     if (!found)
         return false;
     const store::WrestlerRow& w = found->wrestler;
-    txtName->setText(qs(w.WrestlerName));
+    showStored(txtName, w.WrestlerName);
     txtHP->setValue(w.HP);
     txtWins->setValue(w.Wins);
     txtLosses->setValue(w.Losses);
@@ -277,12 +285,13 @@ bool frmWrestlerEdit::showRecord(store::Database& database, const QString& name)
     if (!lstMusic->selectName(qs(w.Music)))
         lstMusic->setCurrentRow(-1);
     closeMusic(); // also when the entry was selected already
-    if (!cboBrand->selectName(found->BrandName ? qs(*found->BrandName) : kNone))
-        cboBrand->selectName(kNone);
+    // The brand of that ID; "None" when it has none or it is gone.
+    if (!cboBrand->selectData(found->BrandName ? w.Brand : 0))
+        cboBrand->selectData(0);
 
     for (int slot = 0; slot < kFinisher; ++slot)
-        txtMoveName[slot]->setText(qs(w.MoveName[std::size_t(slot)]));
-    txtMoveName[kFinisher]->setText(qs(w.FinisherName));
+        showStored(txtMoveName[slot], w.MoveName[std::size_t(slot)]);
+    showStored(txtMoveName[kFinisher], w.FinisherName);
     for (int slot = 0; slot < kFinisher; ++slot)
         txtDamage[slot]->setValue(w.MoveDamage[std::size_t(slot)]);
     txtDamage[kFinisher]->setValue(w.FinisherDamage);
@@ -334,7 +343,7 @@ std::int16_t frmWrestlerEdit::storeRecord(store::Database& database, std::int16_
     store::WrestlerRow w;
     w.ID = id;
     w.Brand = Get_BrandID();
-    w.WrestlerName = utf8(trimmedName());
+    w.WrestlerName = storedOrTyped(txtName);
     w.HP = smallNumber(txtHP);
     w.Wins = wholeNumber(txtWins);
     w.Losses = wholeNumber(txtLosses);
@@ -345,13 +354,13 @@ std::int16_t frmWrestlerEdit::storeRecord(store::Database& database, std::int16_
     w.Music = utf8(lstMusic->selectedText());
     for (int slot = 0; slot < kFinisher; ++slot) {
         const auto i = std::size_t(slot);
-        w.MoveName[i] = utf8(txtMoveName[slot]->text().trimmed());
+        w.MoveName[i] = storedOrTyped(txtMoveName[slot]);
         w.MoveDamage[i] = smallNumber(txtDamage[slot]);
         w.MoveSubDamage[i] = smallNumber(txtBD[slot]);
         w.MovePin[i] = flag(chkPin[slot]);
         w.MoveSub[i] = flag(chkSub[slot]);
     }
-    w.FinisherName = utf8(txtMoveName[kFinisher]->text().trimmed());
+    w.FinisherName = storedOrTyped(txtMoveName[kFinisher]);
     w.FinisherDamage = smallNumber(txtDamage[kFinisher]);
     w.FinisherSubDamage = smallNumber(txtBD[kFinisher]);
     w.FinisherPin = flag(chkPin[kFinisher]);
@@ -387,7 +396,7 @@ void frmWrestlerEdit::fillMoveSlot(int slot, const QString& name, const QString&
     const auto put = [](ui::NumericBox* box, const QString& text) {
         const QString lowered =
             ui::numericValue(text) > box->maximum() ? QString::number(box->maximum()) : text;
-        if (lowered.size() <= box->maxLength())
+        if (ui::visibleLength(lowered) <= ui::typingLimit(box))
             box->setText(lowered);
         else
             box->setValue(ui::wholeValue(lowered, box->minimum(), box->maximum()));

@@ -66,7 +66,7 @@ public:
 
 protected:
     // Its fields.
-    bool showRecord(store::Database& db, const QString& name) override;
+    bool showRecord(store::Database& db, std::int16_t id) override;
     void newRecordDefaults() override;
     std::int16_t storeRecord(store::Database& db, std::int16_t id) override;
     // Its departures: styles, music and brands listed on opening; the move

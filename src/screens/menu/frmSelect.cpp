@@ -57,11 +57,7 @@ QString qs(const std::string& text) {
 constexpr int kIdRole = Qt::UserRole;
 
 std::int16_t idOf(const QListWidgetItem* item) {
-    return item ? static_cast<std::int16_t>(item->data(kIdRole).toInt()) : std::int16_t{0};
-}
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
+    return item ? ui::rowId(item->data(kIdRole)) : std::int16_t{0};
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const char* style,
@@ -316,9 +312,11 @@ void frmSelect::Load_Brands() {
         ui::SortedComboBox* filter = cboBrand[slot];
         const QSignalBlocker quiet(filter);
         filter->clear();
-        filter->addName(kNone);
+        // Each brand by its ID, "None" 0: two brands whose names differ only
+        // in letter case are two filters.
+        filter->addName(kNone, 0);
         for (const store::BrandRow& brand : brands)
-            filter->addName(qs(brand.BrandName));
+            filter->addName(qs(brand.BrandName), brand.ID);
         // "All" stays on top even when a brand sorts ahead of it, so the top
         // entry always means the whole roster and never runs dry.
         filter->insertItem(0, kAll);
@@ -337,16 +335,16 @@ void frmSelect::Load_Wrestlers(int slot) {
     const int choice = filter->currentIndex();
     if (choice < 0)
         return;
-    const QString text = filter->itemText(choice);
+    const std::int16_t brandId = ui::rowId(filter->itemData(choice));
 
     std::vector<store::WrestlerRow> rows;
     try {
         if (choice == 0)
             rows = store::listWrestlers(session_.db());
-        else if (text == kNone)
+        else if (brandId == 0)
             rows = store::listWrestlersWithoutBrand(session_.db());
         else
-            rows = store::listWrestlersOfBrand(session_.db(), utf8(text));
+            rows = store::listWrestlersOfBrandId(session_.db(), brandId);
     } catch (const store::StoreError&) {
         // The list stays as it was; its wrestler is picked again for the slot.
         imgWrestler[slot]->setBuiltin(imgBlankWrestler);
@@ -481,7 +479,7 @@ void frmSelect::Load_Belts() {
 
 void frmSelect::cboBelt_Click() {
     const QString title = cboBelt->selectedText();
-    const auto beltId = static_cast<std::int16_t>(cboBelt->currentData(kIdRole).toInt());
+    const std::int16_t beltId = ui::rowId(cboBelt->currentData(kIdRole));
     holderId_ = {0, 0};
     if (beltId == 0) {
         session_.setup.MatchBeltId = 0;

@@ -1,5 +1,7 @@
 #include "screens/reports/LogFiles.h"
 
+#include "ui/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +62,9 @@ QList<LogFile> listLogFiles(const QString& logsFolder) {
     for (const QString& name : names) {
         if (name.size() <= kExtension.size() || !name.endsWith(kExtension, Qt::CaseInsensitive))
             continue;
+        // Qt counts a link to a device as a file; a log is a regular file.
+        if (!ui::isRegularFile(folder.filePath(name)))
+            continue;
         logs.push_back(LogFile{name.left(name.size() - kExtension.size()), name});
     }
     return logs;
@@ -67,9 +72,8 @@ QList<LogFile> listLogFiles(const QString& logsFolder) {
 
 LogText readLogText(const QString& path, qint64 limit) {
     LogText result;
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return result;
+    if (!ui::isRegularFile(path))
+        return result; // a pipe or a device would hold the screen
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;

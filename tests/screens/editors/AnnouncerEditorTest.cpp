@@ -6,6 +6,7 @@
 #include "PlayerInput.h"
 #include "app/GameScreens.h"
 #include "screens/menu/frmEnter.h"
+#include "ui/TextLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ TEST_F(AnnouncerEditorTest, OpensOnTheFirstAnnouncerWithTheNoteAndPicture) {
     EXPECT_EQ(editor->txtName->text(), "Gus Pell");
     EXPECT_EQ(editor->lstPictures->selectedText(), "mic.jpg");
     EXPECT_EQ(editor->imgPreview->key(), "file:announcers/mic.jpg");
-    EXPECT_EQ(editor->txtName->maxLength(), 25);
+    EXPECT_EQ(ui::typingLimit(editor->txtName), 25);
 
     // A picture that is not in the folder shows the placeholder.
     clickRow(editor->lstNames, 2);

@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "store/EditorQueries.h"
+#include "ui/TextLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +50,7 @@ TEST_F(BrandEditorTest, OpensWithTheListAndTheInformation) {
     EXPECT_EQ(names(b->lstNames), (QStringList{"Apex", "Night Shift"}));
     EXPECT_EQ(b->lblTotal->text(), "Total Brands: 2");
     EXPECT_EQ(b->txtName->objectName(), "txtBrandName");
-    EXPECT_EQ(b->txtName->maxLength(), 20);
+    EXPECT_EQ(ui::typingLimit(b->txtName), 20);
     EXPECT_EQ(b->txtName->text(), "Apex");
     EXPECT_EQ(b->SelectedBrandId, apex_);
     EXPECT_EQ(b->lblInfo->text(), "When deleting a brand, all wrestlers currently assigned to "

@@ -46,6 +46,24 @@ protected:
     QPointer<frmEntryEdit> dialog_;
 };
 
+// A roster held by another program is something to wait out: the dialog
+// says what the editors say, and keeps what was typed.
+TEST_F(EntryDialogTest, AStoreHeldByAnotherProgramAsksToTryAgain) {
+    auto* dialog = open(0, "", "7/4/2024");
+    retype(dialog->txtName, "Bram Stoke");
+    auto other = store::Database::open(dataFile(), password());
+    other.execute("BEGIN IMMEDIATE"); // another program in the middle of writing
+    QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
+    other.execute("ROLLBACK");
+    ASSERT_EQ(dialogs_.notices().size(), 1);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("in use by another program. Please close that "
+                                               "program and try again."))
+        << dialogs_.notices()[0].toStdString();
+    EXPECT_FALSE(dialogs_.notices()[0].contains("start Slamvale again"));
+    EXPECT_EQ(dialog->txtName->text(), "Bram Stoke");
+    EXPECT_EQ(history().size(), 1u);
+}
+
 TEST_F(EntryDialogTest, AddingWritesATypedEntryToTheCurrentBelt) {
     auto* dialog = open(0, "", "7/4/2024");
     EXPECT_EQ(dialog->windowTitle(), "Slamvale: Add Title History Entry");

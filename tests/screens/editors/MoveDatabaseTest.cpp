@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "screens/editors/frmWrestlerEdit.h"
 #include "store/EditorQueries.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -76,7 +77,7 @@ TEST_F(MoveDatabaseTest, OpensOverTheWrestlerEditorWithTheLibrary) {
         "finishing move can do is 15. The most BD (Body Damage) a move can do is 5."));
     EXPECT_EQ(m->cmdSelect->text(), "Select Move");
     EXPECT_EQ(m->cmdExit->text(), "Cancel");
-    EXPECT_EQ(m->txtName->maxLength(), 28);
+    EXPECT_EQ(ui::typingLimit(m->txtName), 28);
 
     m->selectName(QStringLiteral("Boston Crab"));
     EXPECT_EQ(m->txtDamage->text(), "1");
@@ -85,7 +86,7 @@ TEST_F(MoveDatabaseTest, OpensOverTheWrestlerEditorWithTheLibrary) {
     EXPECT_TRUE(m->chkSub->isChecked());
 }
 
-TEST_F(MoveDatabaseTest, NamesMayRepeatAndTheFirstRowActs) {
+TEST_F(MoveDatabaseTest, NamesMayRepeatAndTheRowChosenActs) {
     frmMoveDB* m = open();
     m->cmdNew_Click();
     EXPECT_EQ(m->txtDamage->text(), "0");
@@ -99,15 +100,18 @@ TEST_F(MoveDatabaseTest, NamesMayRepeatAndTheFirstRowActs) {
     EXPECT_EQ(names(m->lstNames),
               (QStringList{"Body Slam", "Boston Crab", "Clothesline", "Clothesline"}));
 
-    // Either entry shows, saves and deletes the older row.
+    // Each entry is its own row: the newer one (listed after the older) shows
+    // and saves as itself, and the older stays as it was.
+    const auto olderBefore = store::findMove(db(), firstClothesline_);
     test::EditorTest::clickRow(m->lstNames, 3);
-    EXPECT_EQ(m->txtDamage->text(), "3");
+    EXPECT_EQ(m->txtDamage->text(), "9");
     m->txtBD->setText(QStringLiteral("2"));
     m->cmdSave_Click();
     const auto rows = moves();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(store::findMove(db(), firstClothesline_)->MoveSubDamage, 2);
+    EXPECT_EQ(store::findMove(db(), firstClothesline_), olderBefore);
     EXPECT_EQ(rows[3].MoveDamage, 9);
+    EXPECT_EQ(rows[3].MoveSubDamage, 2);
     EXPECT_EQ(rows[3].MoveSub, -1);
     EXPECT_EQ(rows[3].MovePin, -1);
 

@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "store/EditorQueries.h"
+#include "ui/TextLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +56,8 @@ public:
     }
 
 protected:
-    bool showRecord(store::Database& db, const QString& name) override {
-        const auto row = store::findAnnouncerByName(db, utf8(name));
+    bool showRecord(store::Database& db, std::int16_t id) override {
+        const auto row = store::findAnnouncer(db, id);
         if (!row)
             return false;
         txtName->setText(qs(row->AnnouncerName));
@@ -106,7 +107,7 @@ TEST_F(RecordEditorTest, OpensWithSortedListTotalAndFirstEntryShown) {
     EXPECT_EQ(editor->txtName->text(), "Ann O'Hara");
     EXPECT_EQ(editor->selectedPicture(), "ann.jpg");
     EXPECT_FALSE(editor->NewRecordMode);
-    EXPECT_EQ(editor->txtName->maxLength(), 25);
+    EXPECT_EQ(ui::typingLimit(editor->txtName), 25);
     EXPECT_EQ(editor->lstNames->objectName(), "lstVoices");
     EXPECT_EQ(editor->cmdNew->text(), "New Voice");
     EXPECT_EQ(editor->cmdExit->objectName(), "cmdClose");

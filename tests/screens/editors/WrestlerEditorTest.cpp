@@ -5,6 +5,7 @@
 #include "screens/editors/frmMoveDB.h"
 #include "screens/menu/frmEnter.h"
 #include "store/EditorQueries.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QDataStream>
@@ -147,12 +148,12 @@ TEST_F(WrestlerEditorTest, OpensWithEveryListFilledAndTheFirstWrestlerShown) {
     EXPECT_EQ(e->cmdDB[2]->toolTip(), "Click to select a move from the database.");
     EXPECT_EQ(e->txtBD[1]->toolTip(), "BD (Body Damage): Increases chance of submission.");
     EXPECT_EQ(e->findChild<QLabel*>("lblBD1")->toolTip(), e->txtBD[1]->toolTip());
-    EXPECT_EQ(e->txtName->maxLength(), 22);
-    EXPECT_EQ(e->txtMoveName[0]->maxLength(), 28);
-    EXPECT_EQ(e->txtDamage[0]->maxLength(), 1);
-    EXPECT_EQ(e->txtDamage[5]->maxLength(), 2);
-    EXPECT_EQ(e->txtHP->maxLength(), 2);
-    EXPECT_EQ(e->txtWins->maxLength(), 5);
+    EXPECT_EQ(ui::typingLimit(e->txtName), 22);
+    EXPECT_EQ(ui::typingLimit(e->txtMoveName[0]), 28);
+    EXPECT_EQ(ui::typingLimit(e->txtDamage[0]), 1);
+    EXPECT_EQ(ui::typingLimit(e->txtDamage[5]), 2);
+    EXPECT_EQ(ui::typingLimit(e->txtHP), 2);
+    EXPECT_EQ(ui::typingLimit(e->txtWins), 5);
 }
 
 TEST_F(WrestlerEditorTest, ShowsNoneForAMissingBrandAndThePlaceholderForAMissingPicture) {

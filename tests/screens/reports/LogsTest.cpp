@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace slamvale {
 namespace {
 
@@ -90,6 +92,10 @@ TEST_F(LogsTest, ListsTextFilesWithoutTheirExtensionIgnoringCase) {
     writeLog("no extension", "not a log");
     writeLog(".hidden.txt", "not shown");
     ASSERT_TRUE(QDir(folder("logs")).mkdir("folder.txt"));
+    // Nothing that is not a regular file: opening one would hold the screen.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder("logs") + "/pipe.txt").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(folder("logs") + "/pipe.txt", folder("logs") + "/linked.txt"));
+    ASSERT_TRUE(QFile::link("/dev/zero", folder("logs") + "/device.txt"));
     frmLogs* screen = open();
     EXPECT_EQ(screen->lstLogs->names(),
               (QStringList{"Alpha Clash", "beta bout", "Match 1", "zeta"}));
