@@ -132,8 +132,8 @@ bool Unlock_Code(store::Database& db, ui::Dialogs& dialogs, QWidget* menu,
                                  .arg(qs(wrestler->name), QString::fromUtf8(error.what())));
         return false;
     }
-    dialogs.notice(menu,
-                   qs(unlockMessagePrefix(wrestler->kind)) + qs(wrestler->name) + QLatin1Char('.'));
+    dialogs.goodNews(menu, qs(unlockMessagePrefix(wrestler->kind)) + qs(wrestler->name) +
+                               QLatin1Char('.'));
     return true;
 }
 

@@ -58,6 +58,9 @@ QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& pictur
     setArenaIcon(*box, picture);
     if (defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(defaultButton);
+    // Escape never consents.
+    if (buttons.testFlag(QMessageBox::No))
+        box->setEscapeButton(QMessageBox::No);
     const int answer = box->exec();
     delete box.data();
     return static_cast<QMessageBox::StandardButton>(answer);
@@ -69,9 +72,19 @@ void QtDialogs::notice(QWidget* parent, const QString& text) {
            QMessageBox::NoButton, parent);
 }
 
+void QtDialogs::goodNews(QWidget* parent, const QString& text) {
+    runBox(QMessageBox::NoIcon, QStringLiteral("message-goodnews"), text, QMessageBox::Ok,
+           QMessageBox::NoButton, parent);
+}
+
 bool QtDialogs::question(QWidget* parent, const QString& text) {
     return runBox(QMessageBox::Question, QStringLiteral("message-question"), text,
                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, parent) == QMessageBox::Yes;
+}
+
+bool QtDialogs::riskyQuestion(QWidget* parent, const QString& text) {
+    return runBox(QMessageBox::Question, QStringLiteral("message-question"), text,
+                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& startFolder,
@@ -136,11 +149,23 @@ QString qtFilterFrom(const QString& filter) {
 }
 
 void ScriptedDialogs::notice(QWidget*, const QString& text) {
-    asked_.push_back({Kind::Notice, text, {}});
+    asked_.push_back({Kind::Notice, text, {}, false, false});
+}
+
+void ScriptedDialogs::goodNews(QWidget*, const QString& text) {
+    asked_.push_back({Kind::Notice, text, {}, true, false});
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& text) {
-    asked_.push_back({Kind::Question, text, {}});
+    return answer(text, false);
+}
+
+bool ScriptedDialogs::riskyQuestion(QWidget*, const QString& text) {
+    return answer(text, true);
+}
+
+bool ScriptedDialogs::answer(const QString& text, bool defaultNo) {
+    asked_.push_back({Kind::Question, text, {}, false, defaultNo});
     if (answers_.empty())
         return false;
     const bool yes = answers_.front();
@@ -150,7 +175,7 @@ bool ScriptedDialogs::question(QWidget*, const QString& text) {
 
 std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const QString& startFolder,
                                                  const QString& filter) {
-    asked_.push_back({Kind::SaveFile, startFolder, filter});
+    asked_.push_back({Kind::SaveFile, startFolder, filter, false, false});
     if (savePaths_.empty())
         return std::nullopt;
     const SaveAnswer answer = savePaths_.front();

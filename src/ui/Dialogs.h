@@ -20,8 +20,15 @@ public:
 
     // A notice with an OK button.
     virtual void notice(QWidget* parent, const QString& text) = 0;
-    // A Yes/No question; only Yes consents.
+    // A notice that brings good news (a wrestler joins the roster): it wears
+    // the game's star rather than the warning medal.
+    virtual void goodNews(QWidget* parent, const QString& text) = 0;
+    // A Yes/No question; only Yes consents. Yes is the default button.
     virtual bool question(QWidget* parent, const QString& text) = 0;
+    // A Yes/No question whose Yes destroys something (a delete, quitting a
+    // match): No is the default button and Escape's answer, so a stray Enter,
+    // Space or Escape keeps what is there.
+    virtual bool riskyQuestion(QWidget* parent, const QString& text) = 0;
     // A save-file dialog. `filter` uses the "Description|*.ext" form.
     // Returns the chosen path, or nothing when the player cancels. A name typed
     // without an extension gets the filter's, as save dialogs do.
@@ -36,7 +43,9 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     void notice(QWidget* parent, const QString& text) override;
+    void goodNews(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
+    bool riskyQuestion(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
                                     const QString& filter) override;
     std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
@@ -61,10 +70,14 @@ public:
         Kind kind;
         QString text; // message text, or the start folder of a save dialog
         QString filter;
+        bool goodNews;  // a notice with the star
+        bool defaultNo; // a question whose default answer is No
     };
 
     void notice(QWidget* parent, const QString& text) override;
+    void goodNews(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
+    bool riskyQuestion(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
                                     const QString& filter) override;
     // Open dialogs without a scripted path are cancelled.
@@ -82,6 +95,8 @@ public:
     void clear() { asked_.clear(); }
 
 private:
+    bool answer(const QString& text, bool defaultNo);
+
     std::deque<bool> answers_;
     struct SaveAnswer {
         bool chosen;

@@ -114,6 +114,15 @@ void Screen::closeEvent(QCloseEvent* event) {
 void Screen::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier && escapeLeaves_) {
+        // No control wanted Escape: it leaves the way the close button does.
+        QAbstractButton* button = closeButton();
+        if (button && button->isVisible() && button->isEnabled()) {
+            event->accept();
+            button->click();
+            return;
+        }
+    }
     if (enter && mods == Qt::NoModifier) {
         // The focused control did not want Enter: it presses the default button.
         for (QPushButton* button : ownButtons<QPushButton>(this)) {
@@ -159,9 +168,45 @@ void replaceScreen(QWidget* current, QWidget* next) {
     }
 }
 
+namespace {
+
+// While a subordinate window is up, its parent window never keeps the
+// activation: a click on the greyed parent (which the window manager answers
+// by activating it) hands it straight back, so Escape, Tab and Space stay with
+// the small window. Owned by the child, so it goes when the child goes.
+class KeepActivation : public QObject {
+public:
+    KeepActivation(QWidget* parentWindow, QWidget* child) : QObject(child), child_(child) {
+        parentWindow->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && child_->isVisible()) {
+            // After the window manager's activation is over, or it wins again.
+            QPointer<QWidget> child(child_);
+            QTimer::singleShot(0, child_, [child] {
+                if (child && child->isVisible()) {
+                    child->raise();
+                    child->activateWindow();
+                }
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* child_;
+};
+
+} // namespace
+
 void openSubordinate(QWidget* parent, QWidget* child) {
     child->setAttribute(Qt::WA_DeleteOnClose);
     if (parent) {
+        // The control that opened the child (the focused one) gets the focus
+        // back when the child closes: disabling the parent takes it away.
+        QPointer<QWidget> opener = parent->window()->focusWidget();
         parent->setEnabled(false);
         // Owned and window-modal: the window manager keeps the child above its
         // parent, and the parent's window takes no input while it is up.
@@ -171,15 +216,21 @@ void openSubordinate(QWidget* parent, QWidget* child) {
         child->setWindowModality(Qt::WindowModal);
         child->setEnabled(true); // a disabled parent would disable its windows too
         QPointer<QWidget> guardedParent(parent);
-        QObject::connect(child, &QObject::destroyed, parent, [guardedParent](QObject* gone) {
-            // Deleted with its parent (which empties its list of children
-            // first)? Then there is nothing left to give the input back to.
-            if (!guardedParent || !guardedParent->children().contains(gone))
-                return;
-            guardedParent->setEnabled(true);
-            guardedParent->activateWindow();
-            guardedParent->setFocus();
-        });
+        QObject::connect(child, &QObject::destroyed, parent,
+                         [guardedParent, opener](QObject* gone) {
+                             // Deleted with its parent (which empties its list of children
+                             // first)? Then there is nothing left to give the input back to.
+                             if (!guardedParent || !guardedParent->children().contains(gone))
+                                 return;
+                             guardedParent->setEnabled(true);
+                             guardedParent->activateWindow();
+                             if (opener && opener->isVisible() && opener->isEnabled() &&
+                                 opener->window() == guardedParent->window())
+                                 opener->setFocus(Qt::OtherFocusReason);
+                             else
+                                 guardedParent->setFocus();
+                         });
+        new KeepActivation(parent->window(), child);
         centreOver(child, parent->window());
     }
     child->show();

@@ -26,6 +26,9 @@ constexpr int twips(int value) {
 //   (close(), replaceScreen) always closes.
 // - Enter presses the focused button; where the focus is on anything else
 //   (a list, a check box, the commentary) it presses the default button.
+// - Escape presses the close button too ("Back", "Quit Match", the decision's
+//   own button), unless the screen turns that off (the main menu, whose
+//   close button ends the game).
 // - A screen reader meets it as a window (a dialog once it is subordinate),
 //   named by its caption; see Accessibility.h for its controls.
 class Screen : public QWidget {
@@ -45,6 +48,8 @@ public:
     // The button the close box presses (see above); null restores the default.
     void setCloseButton(QAbstractButton* button);
     QAbstractButton* closeButton() const;
+    // Whether Escape presses the close button (it does unless turned off).
+    void setEscapeLeaves(bool leaves) { escapeLeaves_ = leaves; }
     // The window-modal window this one is waiting for, or null.
     QWidget* openSubordinateWindow() const;
 
@@ -57,6 +62,7 @@ protected:
 private:
     BuiltinPicture background_;
     QPointer<QAbstractButton> closeButton_;
+    bool escapeLeaves_ = true;
 };
 
 // Puts `next` (already loaded) in place of `current`: next is shown first,

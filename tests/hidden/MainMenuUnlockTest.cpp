@@ -120,6 +120,8 @@ TEST_F(MainMenuUnlockTest, EveryLetterAddsItsOwnWrestlerWithTheMessageOfHisKind)
         EXPECT_EQ(
             dialogs_.notices(),
             QStringList{QString::fromUtf8(prefix.data(), qsizetype(prefix.size())) + name + "."});
+        ASSERT_EQ(dialogs_.asked().size(), 1u);
+        EXPECT_TRUE(dialogs_.asked()[0].goodNews) << "an unlock is good news, not a warning";
         ASSERT_EQ(named(u.name).size(), 1u) << u.name;
         EXPECT_EQ(named(u.name)[0], [&] {
             store::WrestlerRow expected = hidden::unlockRow(u, menu->LowestBrandId);

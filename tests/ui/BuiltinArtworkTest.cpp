@@ -19,6 +19,9 @@ TEST(BuiltinArtwork, EveryBuiltInPictureLoadsAndDrawsSomething) {
         "background-rules",
         "banner-singles",
         "banner-tag",
+        "banner-editor",
+        "banner-belts",
+        "banner-announcers",
         "blank-wrestler",
         "blank-belt",
         "blank-announcer",
@@ -33,6 +36,7 @@ TEST(BuiltinArtwork, EveryBuiltInPictureLoadsAndDrawsSomething) {
         "icon",
         "message-notice",
         "message-question",
+        "message-goodnews",
     };
     for (const char* name : names) {
         const BuiltinPicture picture{QString::fromLatin1(name)};
@@ -57,20 +61,20 @@ TEST(BuiltinArtwork, BuildTimeDrawingsMatchTheirSvgs) {
         bool opaque;
     };
     const Case cases[] = {
-        {"background-menu", {794, 568}, true}, {"background", {600, 430}, true},
-        {"banner-tag", {794, 62}, true},       {"icon", {64, 64}, false},
+        {"background-menu", {794, 568}, true},  {"background", {600, 430}, true},
+        {"banner-tag", {794, 62}, true},        {"icon", {64, 64}, false},
         {"background-menu", {500, 300}, false}, // not drawn at build time
     };
     for (const Case& c : cases) {
         const BuiltinPicture picture{QString::fromLatin1(c.name)};
         EXPECT_EQ(picture.coversOpaquely(c.size, 1.0), c.opaque) << c.name;
-        const QImage shown = picture.cached(c.size).toImage().convertToFormat(
-            QImage::Format_ARGB32_Premultiplied);
+        const QImage shown =
+            picture.cached(c.size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage drawn =
             picture.render(c.size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(shown.size(), c.size) << c.name;
-        EXPECT_TRUE(shown == drawn) << c.name << " at " << c.size.width() << "x"
-                                    << c.size.height() << " differs from its SVG";
+        EXPECT_TRUE(shown == drawn) << c.name << " at " << c.size.width() << "x" << c.size.height()
+                                    << " differs from its SVG";
 
         // paint() shows the same pixels as the cached drawing.
         QImage painted(c.size, QImage::Format_ARGB32_Premultiplied);

@@ -81,6 +81,68 @@ TEST(Dialogs, MessageBoxesWearTheGamesMedal) {
     }
 }
 
+// Answers the next box with a key, sent where the box has its focus, and
+// notes the box's medal.
+void answerNextBoxWithKey(Qt::Key key, QImage& medal) {
+    QTimer::singleShot(0, [key, &medal] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        medal = box->iconPixmap().toImage();
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(target, key);
+    });
+}
+
+// A question whose Yes destroys something takes No from Enter, Space and
+// Escape; another question takes Yes from Enter and Space, and No from Escape.
+TEST(Dialogs, OnlyAHarmlessQuestionDefaultsToYes) {
+    QtDialogs dialogs;
+    const struct {
+        bool risky;
+        Qt::Key key;
+        bool yes;
+    } cases[] = {
+        {true, Qt::Key_Return, false}, {true, Qt::Key_Space, false}, {true, Qt::Key_Escape, false},
+        {false, Qt::Key_Return, true}, {false, Qt::Key_Space, true}, {false, Qt::Key_Escape, false},
+    };
+    for (const auto& c : cases) {
+        QImage medal;
+        answerNextBoxWithKey(c.key, medal);
+        const QString text = QStringLiteral("Are you sure that you want to delete this belt?");
+        const bool answer =
+            c.risky ? dialogs.riskyQuestion(nullptr, text) : dialogs.question(nullptr, text);
+        EXPECT_EQ(answer, c.yes) << "risky " << c.risky << ", key " << c.key;
+        EXPECT_FALSE(medal.isNull());
+    }
+}
+
+// Good news wears a medal of its own, not the notice's warning sign.
+TEST(Dialogs, GoodNewsIsNotDressedAsAWarning) {
+    QtDialogs dialogs;
+    QImage notice;
+    answerNextBoxWithKey(Qt::Key_Return, notice);
+    dialogs.notice(nullptr, QStringLiteral("You must insert a Belt Name."));
+    QImage good;
+    answerNextBoxWithKey(Qt::Key_Return, good);
+    dialogs.goodNews(nullptr, QStringLiteral("You have unlocked Vexorin."));
+    ASSERT_FALSE(notice.isNull());
+    ASSERT_FALSE(good.isNull());
+    EXPECT_NE(good.convertToFormat(QImage::Format_ARGB32),
+              notice.convertToFormat(QImage::Format_ARGB32));
+
+    ScriptedDialogs scripted;
+    scripted.notice(nullptr, "plain");
+    scripted.goodNews(nullptr, "good");
+    scripted.riskyQuestion(nullptr, "delete?");
+    scripted.question(nullptr, "save?");
+    EXPECT_EQ(scripted.notices(), (QStringList{"plain", "good"}));
+    ASSERT_EQ(scripted.asked().size(), 4u);
+    EXPECT_FALSE(scripted.asked()[0].goodNews);
+    EXPECT_TRUE(scripted.asked()[1].goodNews);
+    EXPECT_TRUE(scripted.asked()[2].defaultNo);
+    EXPECT_FALSE(scripted.asked()[3].defaultNo);
+}
+
 TEST(Dialogs, ScriptedAnswersAndRecordsInOrder) {
     ScriptedDialogs dialogs;
     dialogs.answerNext(true);

@@ -200,16 +200,18 @@ def banner_with(title, heading, strap, badge):
     return svg
 
 
-def editor_banner():
-    """The strip across the top of the roster editors, lower than a match banner."""
+def editor_banner(title="Roster editor", heading="ROSTER EDITOR",
+                  strap="BUILD YOUR CARD  ·  EVERY NAME, EVERY MOVE", badge="EDIT"):
+    """The strip across the top of a main editor, lower than a match banner;
+    each editor has its own heading, strap line and badge."""
     w, h = 794, 54
-    svg = Svg(w, h, "Roster editor")
+    svg = Svg(w, h, title)
     banner_backdrop(svg, w, h, 244, 112, 37, 27, 1.4)
-    svg.add(outlined_text(470, 31, "ROSTER EDITOR", 25, GOLD_LIGHT, INK, 1.3))
-    svg.add(text(470, 46, "BUILD YOUR CARD  ·  EVERY NAME, EVERY MOVE", 10, fill=STEEL_LIGHT))
+    svg.add(outlined_text(470, 31, heading, 25, GOLD_LIGHT, INK, 1.3))
+    svg.add(text(470, 46, strap, 10, fill=STEEL_LIGHT))
     bx, by = 726, 27
     svg.add(rect(bx - 44, by - 18, 88, 36, rx=8, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)]), stroke=INK, stroke_width=2))
-    svg.add(text(bx, by + 7, "EDIT", 20, fill=INK))
+    svg.add(text(bx, by + 7, badge, 20, fill=INK))
     return svg
 
 
@@ -533,6 +535,18 @@ def message_icon(glyph, disc, disc_dark, title):
     return svg
 
 
+def good_news_icon():
+    """The medal of good news: a gold star on green, no warning sign."""
+    size = 64
+    svg = Svg(size, size, "Good news")
+    svg.add(circle(33, 34, 29, fill=INK, opacity=0.45))
+    svg.add(circle(32, 32, 30, fill=svg.linear([(0, GOLD_LIGHT), (0.5, GOLD), (1, GOLD_DARK)])))
+    svg.add(circle(32, 32, 25.5, fill=svg.radial([(0, "#2f9e4f"), (1, "#0f4a22")], cy=0.3, r=0.65)))
+    svg.add(path("M 12,26 A 21,21 0 0 1 52,26 A 24,18 0 0 0 12,26 Z", fill=WHITE, opacity=0.14))
+    svg.add(polygon(star_points(32, 33.5, 18, 7.5, 5), fill=GOLD_LIGHT, stroke=GOLD_DARK, stroke_width=1.4))
+    return svg
+
+
 def icon():
     size = 256
     svg = Svg(size, size, "Slamvale")
@@ -556,6 +570,8 @@ BUILTIN = {
     "banner-history.svg": lambda: banner_with("Title histories", "TITLE HISTORIES", "EVERY REIGN  ·  NEWEST FIRST", "GOLD"),
     "banner-logs.svg": lambda: banner_with("Match logs", "MATCH LOGS", "EVERY CALL FROM THE BOOTH", "LOGS"),
     "banner-editor.svg": editor_banner,
+    "banner-belts.svg": lambda: editor_banner("Belt editor", "BELT EDITOR", "THE GOLD  ·  WHO HOLDS IT, WHO HELD IT", "GOLD"),
+    "banner-announcers.svg": lambda: editor_banner("Announcer editor", "ANNOUNCER EDITOR", "THE VOICES AT RINGSIDE  ·  CALL EVERY MOVE", "MIC"),
     "blank-wrestler.svg": blank_wrestler,
     "blank-belt.svg": blank_belt,
     "blank-announcer.svg": blank_announcer,
@@ -570,4 +586,5 @@ BUILTIN = {
     "icon.svg": icon,
     "message-notice.svg": lambda: message_icon("!", RED, RED_DARK, "Notice"),
     "message-question.svg": lambda: message_icon("?", STEEL_MID, CHARCOAL, "Question"),
+    "message-goodnews.svg": good_news_icon,
 }

@@ -126,7 +126,7 @@ void RecordEditor::buildFrame() {
     if (main) {
         imgBanner = new ui::PictureBox(this);
         imgBanner->setObjectName(QStringLiteral("imgBanner"));
-        imgBanner->setBuiltin(ui::BuiltinPicture(QStringLiteral("banner-editor")));
+        imgBanner->setBuiltin(ui::BuiltinPicture(text(d.banner)));
         imgBanner->setFixedHeight(kBannerHeight);
         outer->addWidget(imgBanner);
     }
@@ -160,7 +160,9 @@ void RecordEditor::buildPictures() {
     lstPictures->setObjectName(QStringLiteral("lstPictures"));
     lstPictures->setUniformItemSizes(true);
     lblPicture = caption(QStringLiteral("Picture"), lstPictures, QStringLiteral("lblPicture"));
-    connect(lstPictures, &QListWidget::currentRowChanged, this, [this] { lstPictures_Click(); });
+    // The preview follows the selection, not the current row: a mouse click
+    // makes the row current before it selects it.
+    connect(lstPictures, &QListWidget::itemSelectionChanged, this, [this] { lstPictures_Click(); });
 }
 
 void RecordEditor::placeDetail(QLayout* detail) {
@@ -329,7 +331,7 @@ void RecordEditor::cmdDelete_Click() {
         notice(text(declaration_.fewestRowsNotice));
         return;
     }
-    if (!question(text(declaration_.deleteQuestion)))
+    if (!riskyQuestion(text(declaration_.deleteQuestion)))
         return;
     try {
         store::Database& database = db();
@@ -499,6 +501,10 @@ bool RecordEditor::question(const QString& message) {
     return dialogs().question(this, message);
 }
 
+bool RecordEditor::riskyQuestion(const QString& message) {
+    return dialogs().riskyQuestion(this, message);
+}
+
 void RecordEditor::beep() {
     ++beeps_;
     QApplication::beep();
@@ -598,7 +604,13 @@ void RecordEditor::closeEvent(QCloseEvent* event) {
         event->ignore(); // a subordinate window is open: it goes first
         return;
     }
-    // A main editor closed by the window manager goes back to the main menu.
+    if (event->spontaneous()) {
+        // The window manager's close presses "Back", which opens the one main
+        // menu and closes this screen: nothing to open here as well.
+        ui::Screen::closeEvent(event);
+        return;
+    }
+    // Closed from code: the main menu still comes back.
     leave();
     showScreen(session_, ScreenId::MainMenu, nullptr);
     ui::Screen::closeEvent(event);

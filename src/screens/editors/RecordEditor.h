@@ -99,7 +99,8 @@ struct EditorDeclaration {
     EditorKind kind = EditorKind::Main;
     int widthTwips = 11910;
     int heightTwips = 8520;
-    const char* exitName = "cmdBack"; // the button that leaves the window
+    const char* exitName = "cmdBack";     // the button that leaves the window
+    const char* banner = "banner-editor"; // a main editor's own built-in banner
     const char* exitCaption = "Back";
 
     // The table, its name list and its name box.
@@ -221,6 +222,8 @@ protected:
     ui::Dialogs& dialogs() const;
     void notice(const QString& text);
     bool question(const QString& text);
+    // A question whose Yes destroys something: No is its default answer.
+    bool riskyQuestion(const QString& text);
     void beep();
 
     // Shows `failure` and returns false unless `ok`: checks read as

@@ -14,6 +14,7 @@ namespace {
 const EditorDeclaration kAnnouncers{
     .objectName = "frmAnnouncerEdit",
     .caption = "Slamvale: Announcer Editor",
+    .banner = "banner-announcers",
     .table = store::kAnnouncerNames,
     .record = "Announcer",
     .records = "Announcers",

@@ -31,6 +31,7 @@ namespace {
 const EditorDeclaration kBelts{
     .objectName = "frmBeltEdit",
     .caption = "Slamvale: Belt Editor",
+    .banner = "banner-belts",
     .table = store::kBeltNames,
     .record = "Belt",
     .records = "Belts",
@@ -312,8 +313,8 @@ void frmBeltEdit::cmdDeleteEntry_Click() {
     if (!entry)
         return;
     const std::int16_t id = entry->ID;
-    if (!question(QStringLiteral("Do you want to delete this entry?\r\n") + qs(entry->Holder) +
-                  QStringLiteral(" - ") + qs(store::displayDate(entry->Date))))
+    if (!riskyQuestion(QStringLiteral("Do you want to delete this entry?\r\n") + qs(entry->Holder) +
+                       QStringLiteral(" - ") + qs(store::displayDate(entry->Date))))
         return;
     bool deleted = false;
     try {

@@ -83,9 +83,8 @@ frmEntryEdit::frmEntryEdit(Session& session, const QString& caption, const QStri
     connect(cmdClose, &QPushButton::clicked, this, &frmEntryEdit::cmdClose_Click);
     // Escape, Alt+F4 and a close box press "Cancel".
     exit_ = new SubordinateExit(this, cmdClose);
-    // Enter in either box saves.
-    connect(txtName, &QLineEdit::returnPressed, this, &frmEntryEdit::cmdSave_Click);
-    connect(txtDate, &QLineEdit::returnPressed, this, &frmEntryEdit::cmdSave_Click);
+    // Enter in either box saves: the boxes leave Enter to the window, which
+    // presses the default button once.
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);

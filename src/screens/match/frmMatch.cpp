@@ -287,7 +287,7 @@ void frmMatch::cmdContinue_Click() {
 }
 
 void frmMatch::cmdBack_Click() {
-    if (!session_.dialogs().question(
+    if (!session_.dialogs().riskyQuestion(
             this,
             QStringLiteral("Are you sure that you want to quit and exit to the main screen?"))) {
         cmdContinue->setFocus(); // so Space goes on with the match

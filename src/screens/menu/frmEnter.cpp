@@ -32,6 +32,8 @@ frmEnter::frmEnter(Session& session)
       imgBG_(QStringLiteral("background")) {
     setObjectName(QStringLiteral("frmEnter"));
     setBackground(ui::BuiltinPicture(QStringLiteral("background-menu")));
+    // "Exit Game" ends the run: a stray Escape must not.
+    setEscapeLeaves(false);
 
     cmdMatch[0] = addButton(QStringLiteral("cmdMatch0"), QStringLiteral("Singles Match"));
     cmdMatch[1] = addButton(QStringLiteral("cmdMatch1"), QStringLiteral("Tag Team Match"));

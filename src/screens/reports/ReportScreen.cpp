@@ -57,12 +57,14 @@ void ReportScreen::cmdBack_Click() {
 }
 
 void ReportScreen::closeEvent(QCloseEvent* event) {
-    if (!leaving_) {
-        // The close box leads back to the main menu, never to an empty desktop.
+    if (!leaving_ && !event->spontaneous()) {
+        // Closed from code: back to the main menu, never to an empty desktop.
         // The menu's own closing of this screen arrives while this one runs and
         // is dropped; accepting here closes the screen.
         cmdBack_Click();
     }
+    // The window manager's close presses "Back" (see ui::Screen), which opens
+    // the one main menu.
     ui::Screen::closeEvent(event);
 }
 

@@ -466,6 +466,7 @@ TEST_F(BeltEditorTest, EntriesAreAddedEditedAndDeletedThroughTheGrid) {
     dialogs_.answerNext(false);
     QTest::mouseClick(editor->cmdDeleteEntry, Qt::LeftButton);
     EXPECT_EQ(dialogs_.questions(), QStringList{ask});
+    EXPECT_TRUE(dialogs_.asked().back().defaultNo) << "a stray Enter keeps the entry";
     EXPECT_EQ(grid(editor).size(), 4);
     dialogs_.answerNext(true);
     QTest::mouseClick(editor->cmdDeleteEntry, Qt::LeftButton);

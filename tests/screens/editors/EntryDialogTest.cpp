@@ -130,6 +130,36 @@ TEST_F(EntryDialogTest, RefusalsKeepTheDialogOpenAndWriteNothing) {
     EXPECT_TRUE(frmEntryEdit::kDateFormNotice.contains("M/D/YYYY"));
 }
 
+// Enter in a box saves once: one notice for a refusal, however it is pressed.
+TEST_F(EntryDialogTest, EnterInABoxTellsARefusalOnce) {
+    const struct {
+        const char* box;
+        const char* name;
+        const char* date;
+        QString notice;
+    } cases[] = {
+        {"txtDate", "Bram Stoke", "yesterday", frmEntryEdit::kDateFormNotice},
+        {"txtDate", "Bram Stoke", "", "You must insert a Date."},
+        {"txtName", "Bram Stoke", "13/1/2024", frmEntryEdit::kDateFormNotice},
+        {"txtName", "", "7/4/2024", "You must insert a Wrestler Name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " / " + c.date);
+        dialogs_.clear();
+        auto* dialog = open(0, "", "");
+        retype(dialog->txtName, c.name);
+        retype(dialog->txtDate, c.date);
+        auto* box = dialog->findChild<QLineEdit*>(c.box);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialogs_.notices(), QStringList{c.notice});
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(history().size(), 1u);
+        delete dialog;
+    }
+}
+
 TEST_F(EntryDialogTest, CancelEscapeAndTheCloseKeysWriteNothing) {
     enum class Way { Cancel, Escape, WindowClose };
     for (Way way : {Way::Cancel, Way::Escape, Way::WindowClose}) {

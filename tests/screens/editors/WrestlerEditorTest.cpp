@@ -472,6 +472,30 @@ TEST_F(WrestlerEditorTest, ABrandWithAnApostropheIsResolvedToItsID) {
     EXPECT_EQ(stored("cy marsh").Brand, 0);
 }
 
+// After the move database or the brand editor, the button that opened it has
+// the focus again, so Space opens it once more.
+TEST_F(WrestlerEditorTest, TheFocusGoesBackToTheButtonThatOpenedASubordinateWindow) {
+    addMove("Arm Bar", 2, 3, false, true);
+    frmWrestlerEdit* e = open();
+    for (QPushButton* opener : {e->cmdBrands, e->cmdDB[2], e->cmdDB[frmWrestlerEdit::kFinisher]}) {
+        SCOPED_TRACE(opener->objectName().toStdString());
+        opener->setFocus();
+        QTest::keyClick(opener, Qt::Key_Space);
+        auto* window = qobject_cast<RecordEditor*>(e->openSubordinateWindow());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(window->cmdExit, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        EXPECT_EQ(QApplication::focusWidget(), opener);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        auto* again = qobject_cast<RecordEditor*>(e->openSubordinateWindow());
+        ASSERT_NE(again, nullptr) << "Space opens it again";
+        QTest::mouseClick(again->cmdExit, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // ---- Theme music
 
 TEST_F(WrestlerEditorTest, PlayAndStopFollowThePlayer) {

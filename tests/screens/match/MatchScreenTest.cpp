@@ -489,6 +489,55 @@ TEST_F(MatchScreenTest, AfterQuitMatchIsAnsweredNoSpaceGoesOnWithTheMatch) {
     }
 }
 
+// Escape is "Quit Match", asked with No as the default: a stray Enter, Space
+// or Escape in the question goes on with the match.
+TEST_F(MatchScreenTest, EscapeAsksToQuitWithNoAsTheDefault) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(match));
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{match->cmdContinue, match->txtComments}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        dialogs_.clear();
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        ASSERT_EQ(dialogs_.asked().size(), 1u);
+        EXPECT_EQ(dialogs_.questions(),
+                  QStringList{"Are you sure that you want to quit and exit to the main screen?"});
+        EXPECT_TRUE(dialogs_.asked()[0].defaultNo);
+        EXPECT_EQ(test::visibleWindow<frmMatch>(), match) << "No goes on with the match";
+    }
+}
+
+// The decision window keeps the keyboard when the greyed match screen behind
+// it is clicked (the window manager activates that screen), and Escape there
+// is its own button.
+TEST_F(MatchScreenTest, TheDecisionWindowKeepsTheKeyboardAndEscapeIsItsButton) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    decide(match, 0);
+    QPointer<frmWinner> winner(match->winner());
+    ASSERT_FALSE(winner.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(winner.data()));
+    QPointer<frmMatch> guard(match);
+
+    match->activateWindow(); // what the window manager does on a click there
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == winner; }))
+        << "the match screen kept the activation";
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), winner.data());
+
+    dialogs_.answerNext(false);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    test::flushDeletes();
+    EXPECT_EQ(dialogs_.questions(), QStringList{"Do you want to save a log of the previous match"});
+    EXPECT_FALSE(dialogs_.asked().back().defaultNo) << "saving destroys nothing";
+    EXPECT_TRUE(winner.isNull());
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_NE(test::visibleWindow<frmEnter>(), nullptr);
+}
+
 TEST_F(MatchScreenTest, SpaceGoesOnFromTheCommentaryBoxToo) {
     frmMatch* match = start(false);
     ASSERT_NE(match, nullptr);

@@ -266,6 +266,22 @@ TEST_F(MainMenuTest, TheCloseBoxIsExitGame) {
     EXPECT_EQ(ends_, 1);
 }
 
+// Escape leaves every other screen; here it would end the game, so it does nothing.
+TEST_F(MainMenuTest, EscapeDoesNotEndTheGame) {
+    auto menu = loadMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    menu->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    for (QWidget* control :
+         {static_cast<QWidget*>(menu->cmdBack), static_cast<QWidget*>(menu->cmdMatch[0]),
+          static_cast<QWidget*>(menu.get())}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+    }
+    EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(menu->isVisible());
+}
+
 TEST_F(MainMenuTest, AScreenReaderMeetsAWindowNamedSlamvale) {
     auto menu = loadMenu();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu.get());

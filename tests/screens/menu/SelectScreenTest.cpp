@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "ScriptedRng.h"
 #include "WindowManager.h"
+#include "Windows.h"
 #include "screens/menu/frmEnter.h"
 #include "screens/menu/frmRules.h"
 #include "session/Session.h"
@@ -968,6 +969,61 @@ TEST_F(SelectScreenTest, TheRulesDialogIsOwnedAndKeepsTheScreenFromClosing) {
     settle();
     EXPECT_TRUE(rules.isNull());
     EXPECT_TRUE(s.isEnabled());
+}
+
+TEST_F(SelectScreenTest, EscapeIsBackFromEveryKindOfControl) {
+    const struct {
+        const char* where;
+        std::function<QWidget*(frmSelect&)> control;
+    } places[] = {
+        {"a wrestler list", [](frmSelect& s) -> QWidget* { return s.lstWrestler[1]; }},
+        {"a brand filter", [](frmSelect& s) -> QWidget* { return s.cboBrand[0]; }},
+        {"the championship", [](frmSelect& s) -> QWidget* { return s.cboBelt; }},
+        {"a button", [](frmSelect& s) -> QWidget* { return s.cmdStart; }},
+    };
+    for (const auto& place : places) {
+        frmSelect& s = open(false, {0, 1});
+        show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.data()));
+        QWidget* control = place.control(s);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(screen_.isNull()) << place.where;
+        EXPECT_EQ(visibleMenus(), 1) << place.where;
+        EXPECT_EQ(matchLoads_, 0);
+        test::closeAllWindows();
+    }
+}
+
+// A click on the greyed screen behind the rules dialog: the window manager
+// activates that screen, and the keyboard must still reach the dialog. When
+// the dialog closes, the button that opened it has the focus again.
+TEST_F(SelectScreenTest, TheRulesDialogKeepsTheKeyboardAndHandsTheFocusBack) {
+    frmSelect& s = open(false, {0, 1});
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.data()));
+    s.cmdRules->setFocus();
+    QTest::keyClick(s.cmdRules, Qt::Key_Space);
+    QPointer<frmRules> rules = s.findChild<frmRules*>();
+    ASSERT_FALSE(rules.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rules.data()));
+
+    s.activateWindow(); // what the window manager does on a click there
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == rules; }))
+        << "the set-up screen kept the activation";
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), rules.data());
+
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    ASSERT_TRUE(rules.isNull()) << "Escape reached the dialog";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen_.data()));
+    EXPECT_EQ(QApplication::focusWidget(), s.cmdRules);
+    // And Space works there at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_NE(s.findChild<frmRules*>(), nullptr);
 }
 
 // The road of a crash seen once: rules, every box cleared, the refusal,

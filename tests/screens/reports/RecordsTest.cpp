@@ -1,6 +1,7 @@
 #include "screens/reports/frmRecords.h"
 
 #include "ReportsFixture.h"
+#include "WindowManager.h"
 #include "app/GameScreens.h"
 #include "screens/reports/ReportGrid.h"
 #include "ui/Screen.h"
@@ -238,6 +239,41 @@ TEST_F(RecordsTest, OpensFromTheMainMenuAndEveryWayOutLeadsBack) {
         ASSERT_TRUE(menu) << way.way << ": the main menu is back";
         menu->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(ends_, 0);
+}
+
+// The window manager's close (close box, Alt+F4) of any report leads back to
+// exactly one main menu.
+TEST_F(RecordsTest, TheWindowManagersCloseOfAReportLeavesOneMainMenu) {
+    addRoster();
+    registerGameScreens(session_);
+    const struct {
+        const char* screen;
+        QPushButton* frmEnter::*button;
+    } reports[] = {{"frmRecords", &frmEnter::cmdRecords},
+                   {"frmHistory", &frmEnter::cmdHistory},
+                   {"frmLogs", &frmEnter::cmdLogs}};
+    const auto visibleMenus = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int menus = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            menus += qobject_cast<frmEnter*>(w) && w->isVisible() ? 1 : 0;
+        return menus;
+    };
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.screen);
+        frmEnter* menu = showMainMenu(session_, nullptr);
+        ASSERT_TRUE(menu);
+        QTest::mouseClick(menu->*report.button, Qt::LeftButton);
+        QPointer<ReportScreen> screen = visibleWindow<ReportScreen>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->objectName(), report.screen);
+        ASSERT_EQ(visibleMenus(), 0);
+        test::pressCloseBox(screen);
+        EXPECT_EQ(visibleMenus(), 1);
+        EXPECT_TRUE(screen.isNull()) << "the report closes";
+        test::closeAllWindows();
     }
     EXPECT_EQ(ends_, 0);
 }
