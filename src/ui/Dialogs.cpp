@@ -207,7 +207,7 @@ namespace slamvale::ui {
 
 std::optional<QString> ScriptedDialogs::openFile(QWidget*, const QString& startFolder,
                                                  const QString& filter) {
-    asked_.push_back({Kind::OpenFile, startFolder, filter});
+    asked_.push_back({Kind::OpenFile, startFolder, filter, false, false});
     if (openPaths_.empty())
         return std::nullopt;
     QString path = openPaths_.front();
