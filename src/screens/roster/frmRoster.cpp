@@ -200,7 +200,7 @@ void frmRoster::cmdRestore_Click() {
         this, QString::fromStdString(roster::backupFolder(programDir).string()), kBackupFilter);
     if (!file)
         return;
-    if (!session_.dialogs().question(
+    if (!session_.dialogs().riskyQuestion(
             this, QStringLiteral("Put the backup %1 in place of your roster? Your roster as it is "
                                  "now is backed up first.")
                       .arg(*file)))
