@@ -210,7 +210,7 @@ TEST_F(MainMenuUnlockTest, AHiddenWrestlersPictureIsListedOnlyOnceHeIsUnlocked) 
     ASSERT_NE(menu, nullptr);
     const auto listedPictures = [this](frmEnter* from) {
         QTest::mouseClick(from->cmdWrestlerEdit, Qt::LeftButton);
-        auto* editor = test::visibleWindow<frmWrestlerEdit>();
+        auto* editor = test::visibleWindow<editors::frmWrestlerEdit>();
         EXPECT_NE(editor, nullptr);
         QStringList listed;
         for (int row = 0; editor && row < editor->lstPictures->count(); ++row)
