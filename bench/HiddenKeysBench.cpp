@@ -8,6 +8,8 @@
 #include "store/Schema.h"
 #include "store/Settings.h"
 
+#include <QString>
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -52,7 +54,7 @@ store::Database bigRoster(const std::filesystem::path& file) {
 void DrawAWrestlerOutsideTheMatch(benchmark::State& state) {
     const auto file = rosterFile();
     auto db = bigRoster(file);
-    hidden::StoreCheatSource source(db);
+    hidden::StoreCheatSource source(db, QString::fromStdString(file.parent_path().string()));
     const std::array<std::int16_t, 4> inMatch{1, 2, 3, 4};
     for (auto _ : state) {
         const auto ids = source.wrestlerIdsExcept(inMatch);

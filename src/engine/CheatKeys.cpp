@@ -176,6 +176,10 @@ CheatOutcome runIn(MatchState& st, Rng& rng, CheatSource& source, MatchEvents& e
     if (!drawn)
         return nothing;
     const WrestlerData& intruder = *drawn;
+    // A picture that is there but cannot be shown ends the run-in where it
+    // would have shown: nothing of it happens.
+    if (source.pictureFails(intruder.Picture))
+        return nothing;
     st.IntruderName = intruder.WrestlerName;
     st.IntruderPicture = intruder.Picture;
     st.IntruderFinisher = intruder.FinisherName;
@@ -255,9 +259,12 @@ CheatOutcome curse(MatchState& st, Rng& rng, CheatSource& source, MatchEvents& e
 } // namespace
 
 std::vector<std::int16_t> idsInMatchBut(const MatchState& st, int slot) {
+    // All four places count, even in a singles match: the two it does not use
+    // may still name the partners of an earlier tag-team set-up, who must not
+    // be drawn. An empty place (0) names nobody.
     std::vector<std::int16_t> ids;
-    for (int s = 0; s < slotsInMatch(st); ++s)
-        if (s != slot)
+    for (int s = 0; s < 4; ++s)
+        if (s != slot && st.Setup.MatchWrestlerId[s] != 0)
             ids.push_back(st.Setup.MatchWrestlerId[s]);
     return ids;
 }

@@ -87,6 +87,10 @@ public:
     // made among them and only the drawn row is read whole: rosters are large.
     virtual std::vector<std::int16_t> wrestlerIdsExcept(std::span<const std::int16_t> excluded) = 0;
     virtual std::optional<WrestlerData> wrestler(std::int16_t id) = 0;
+    // Whether the wrestlers' picture `file` is there but cannot be shown (a
+    // damaged file, or one that is no picture at all). A missing file is no
+    // such failure: the blank picture stands in for it.
+    virtual bool pictureFails(std::string_view file) = 0;
 };
 
 // What a key did. A key whose condition does not hold does nothing at all.
@@ -103,8 +107,8 @@ struct CheatOutcome {
 CheatOutcome performCheat(MatchState& st, CheatKey key, Rng& rng, CheatSource& source,
                           VictoryRules& programRules, MatchEvents& events);
 
-// The IDs set up in the slots this match uses, but for `slot` itself when it
-// is 0 to 3 (pass -1 to keep all of them).
+// The IDs of the set-up record's four places, but for `slot` itself when it
+// is 0 to 3 (pass -1 to keep all of them): the wrestlers a draw leaves out.
 std::vector<std::int16_t> idsInMatchBut(const MatchState& st, int slot);
 
 // Writes the hidden character's match record into slot 0 or 1. The slot's

@@ -3,11 +3,20 @@
 #include "hidden/UnlockTable.h"
 #include "session/Session.h"
 #include "session/StoreMatchSource.h"
+#include "store/AtomicFile.h"
 #include "store/Queries.h"
 #include "store/StoreError.h"
 #include "ui/Dialogs.h"
+#include "ui/Pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 namespace slamvale::hidden {
 
@@ -31,19 +40,7 @@ constexpr KeyBinding kCheatKeys[] = {
     {Qt::Key_S, CheatKey::SwitchSubmissions},
     {Qt::Key_T, CheatKey::HandOverControl},
     {Qt::Key_V, CheatKey::Curse},
-    {Qt::Key_1, CheatKey::ReplaceSlot0},
-    {Qt::Key_2, CheatKey::ReplaceSlot1},
-    {Qt::Key_3, CheatKey::ReplaceSlot2},
-    {Qt::Key_4, CheatKey::ReplaceSlot3},
-    // With Shift held most layouts report the symbol on the digit key rather
-    // than the digit: US "!@#$", UK and German '"', "£" and "§".
-    {Qt::Key_Exclam, CheatKey::ReplaceSlot0},
-    {Qt::Key_At, CheatKey::ReplaceSlot1},
-    {Qt::Key_QuoteDbl, CheatKey::ReplaceSlot1},
-    {Qt::Key_NumberSign, CheatKey::ReplaceSlot2},
-    {Qt::Key_sterling, CheatKey::ReplaceSlot2},
-    {Qt::Key_section, CheatKey::ReplaceSlot2},
-    {Qt::Key_Dollar, CheatKey::ReplaceSlot3},
+    // The digits 1 to 4 go by the key, not by what it reads: see topRowDigit.
     {Qt::Key_F1, CheatKey::RevealFinisher0},
     {Qt::Key_F2, CheatKey::RevealFinisher1},
 };
@@ -62,7 +59,17 @@ bool shiftAlone(Qt::KeyboardModifiers modifiers) {
 
 // ---- The match screen
 
-std::optional<CheatKey> cheatKeyFor(int key) {
+int topRowDigit(int key, quint32 nativeScanCode) {
+    if (nativeScanCode != 0) {
+        const quint32 digit = nativeScanCode - kTopRowOneKeycode + 1;
+        return nativeScanCode >= kTopRowOneKeycode && digit <= 4 ? int(digit) : 0;
+    }
+    return key >= Qt::Key_1 && key <= Qt::Key_4 ? key - Qt::Key_1 + 1 : 0;
+}
+
+std::optional<CheatKey> cheatKeyFor(int key, quint32 nativeScanCode) {
+    if (const int digit = topRowDigit(key, nativeScanCode))
+        return static_cast<CheatKey>(int(CheatKey::ReplaceSlot0) + digit - 1);
     for (const KeyBinding& binding : kCheatKeys)
         if (binding.key == key)
             return binding.cheat;
@@ -93,16 +100,22 @@ std::optional<WrestlerData> StoreCheatSource::wrestler(std::int16_t id) {
     return toWrestlerData(*row);
 }
 
-void Cheat_Code(Session& session, QWidget* screen, MatchState& st, MatchEvents& events, int key,
-                Qt::KeyboardModifiers modifiers) {
-    if (!shiftAlone(modifiers))
+bool StoreCheatSource::pictureFails(std::string_view file) {
+    const ui::LoadedPicture picture =
+        ui::loadMediaPicture(programDir_, QString::fromLatin1(ui::kWrestlersFolder), qs(file));
+    return picture.status == ui::PictureStatus::Failed;
+}
+
+void Cheat_Code(Session& session, QWidget* screen, MatchState& st, MatchEvents& events,
+                const QKeyEvent& key) {
+    if (!shiftAlone(key.modifiers()))
         return;
-    const std::optional<CheatKey> cheat = cheatKeyFor(key);
+    const std::optional<CheatKey> cheat = cheatKeyFor(key.key(), key.nativeScanCode());
     if (!cheat)
         return;
     CheatOutcome outcome;
     try {
-        StoreCheatSource source(session.db());
+        StoreCheatSource source(session.db(), session.programDir());
         outcome = performCheat(st, *cheat, *session.rng, source, session.rules, events);
     } catch (const std::exception&) {
         // A key that cannot read the roster simply stops where it failed.
@@ -115,8 +128,30 @@ void Cheat_Code(Session& session, QWidget* screen, MatchState& st, MatchEvents& 
 
 // ---- The main menu
 
+bool layOutHiddenPicture(const QString& programDir, const std::string& file) {
+    const QString name = QString::fromStdString(file);
+    if (!ui::isBareFileName(name))
+        return false;
+    QFile builtIn(QStringLiteral(":/hidden/") + name);
+    const QString target =
+        ui::mediaPath(programDir, QString::fromLatin1(ui::kWrestlersFolder), name);
+    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink() ||
+        !builtIn.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = builtIn.readAll();
+    try {
+        QDir(programDir).mkpath(QString::fromLatin1(ui::kWrestlersFolder));
+        store::writeFileAtomically(std::filesystem::path(QFile::encodeName(target).toStdString()),
+                                   std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const store::FileWriteError&) {
+        return false;
+    }
+    return true;
+}
+
 bool Unlock_Code(store::Database& db, ui::Dialogs& dialogs, QWidget* menu,
-                 std::int16_t lowestBrandId, int key, Qt::KeyboardModifiers modifiers) {
+                 const QString& programDir, std::int16_t lowestBrandId, int key,
+                 Qt::KeyboardModifiers modifiers) {
     if (!shiftAlone(modifiers) || key < Qt::Key_A || key > Qt::Key_Z)
         return false;
     const Unlockable* wrestler = unlockableFor(static_cast<char>(key));
@@ -126,7 +161,9 @@ bool Unlock_Code(store::Database& db, ui::Dialogs& dialogs, QWidget* menu,
         // The store compares names without regard to letter case.
         if (store::countWrestlersNamed(db, wrestler->name) > 0)
             return false;
-        store::insertWrestler(db, unlockRow(*wrestler, lowestBrandId));
+        const store::WrestlerRow row = unlockRow(*wrestler, lowestBrandId);
+        store::insertWrestler(db, row);
+        layOutHiddenPicture(programDir, row.Picture);
     } catch (const store::StoreError& error) {
         dialogs.notice(menu, QStringLiteral("%1 could not be added to the roster: %2")
                                  .arg(qs(wrestler->name), QString::fromUtf8(error.what())));
@@ -142,7 +179,8 @@ void installUnlockKeys(Session& session) {
                                     Qt::KeyboardModifiers modifiers) {
         if (!session.DbConnection)
             return;
-        Unlock_Code(*session.DbConnection, session.dialogs(), &menu, lowestBrandId, key, modifiers);
+        Unlock_Code(*session.DbConnection, session.dialogs(), &menu, session.programDir(),
+                    lowestBrandId, key, modifiers);
     };
 }
 

@@ -11,6 +11,9 @@
 #include <QPixmapCache>
 #include <QResource>
 
+#include <algorithm>
+#include <cmath>
+
 namespace slamvale::ui {
 
 bool isBareFileName(const QString& name) {
@@ -190,8 +193,41 @@ void PictureBox::setBuiltin(const BuiltinPicture& picture) {
 void PictureBox::copyFrom(const PictureBox& other) {
     pixmap_ = other.pixmap_;
     builtin_ = other.builtin_;
+    medal_ = other.medal_;
     key_ = other.key_;
     update();
+}
+
+void PictureBox::setMedal(const BuiltinPicture& medal) {
+    medal_ = medal;
+    update();
+}
+
+QRect PictureBox::medalRect(QSize size) {
+    // A 72-pixel medal centred 44 pixels from the left and 46 from the bottom
+    // of a 300-pixel portrait, scaled with the box: big enough to read on
+    // the 80-pixel tag partners, clear of the face on the large pictures.
+    const double scale = size.width() / 300.0;
+    const int side = std::max(1, int(std::lround(72 * scale)));
+    return QRect(int(std::lround(8 * scale)), size.height() - int(std::lround(82 * scale)), side,
+                 side);
+}
+
+BuiltinPicture styleMedal(const QString& style) {
+    static const QStringList styles = {QStringLiteral("Aerial"), QStringLiteral("Balanced"),
+                                       QStringLiteral("Brawler"), QStringLiteral("Power"),
+                                       QStringLiteral("Technical")};
+    for (const QString& known : styles)
+        if (style.compare(known, Qt::CaseInsensitive) == 0)
+            return BuiltinPicture(QStringLiteral("medal-") + known.toLower());
+    return {};
+}
+
+BuiltinPicture styleMedal(int styleCode) {
+    static const char* const styles[] = {"Aerial", "Balanced", "Brawler", "Power", "Technical"};
+    if (styleCode < 0 || styleCode > 4)
+        return {};
+    return styleMedal(QString::fromLatin1(styles[styleCode]));
 }
 
 void PictureBox::clearPicture() {
@@ -229,6 +265,8 @@ void PictureBox::paintEvent(QPaintEvent*) {
         builtin_.paint(painter, rect(), devicePixelRatioF());
     else if (!pixmap_.isNull())
         painter.drawPixmap(rect(), pixmap_);
+    if (hasPicture() && !medal_.isNull())
+        medal_.paint(painter, medalRect(size()), devicePixelRatioF());
 }
 
 } // namespace slamvale::ui

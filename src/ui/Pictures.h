@@ -69,6 +69,13 @@ private:
     QString path_;
 };
 
+// A wrestling style's sign as a medal for a portrait's corner: wings for
+// "Aerial", scales "Balanced", a fist "Brawler", a bolt "Power" and a gear
+// "Technical" (any letter case). A null picture for any other text.
+BuiltinPicture styleMedal(const QString& style);
+// The same by the style's code in the roster (0 Aerial to 4 Technical).
+BuiltinPicture styleMedal(int styleCode);
+
 // A picture control: shows a photo or a built-in drawing stretched to its size.
 // Its key tells what it shows, so two controls can be compared and one can copy
 // another's picture.
@@ -79,8 +86,17 @@ public:
 
     void setPixmap(const QPixmap& pixmap, const QString& key);
     void setBuiltin(const BuiltinPicture& picture);
+    // Copies the picture and its medal.
     void copyFrom(const PictureBox& other);
     void clearPicture();
+
+    // A medal over the lower left corner of whatever picture is shown (none
+    // for a null one). A wrestler's style is drawn here when he is shown,
+    // never painted into his photo, so it follows the style he has now.
+    void setMedal(const BuiltinPicture& medal);
+    const BuiltinPicture& medal() const { return medal_; }
+    // Where the medal goes in a box of `size`: the same spot at every size.
+    static QRect medalRect(QSize size);
 
     // Loads a media file; on a missing file or folder shows `blank` instead.
     // Another failure leaves the picture as it was. Returns what happened.
@@ -98,6 +114,7 @@ protected:
 private:
     QPixmap pixmap_;
     BuiltinPicture builtin_;
+    BuiltinPicture medal_;
     QString key_;
 };
 

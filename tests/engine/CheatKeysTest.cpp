@@ -23,6 +23,7 @@ public:
     std::vector<std::vector<std::int16_t>> exclusions;
     std::vector<std::int16_t> rowReads; // only the drawn wrestler is read whole
     int beltReads = 0;
+    std::vector<std::string> unreadablePictures;
 
     std::vector<BeltChoice> beltsOfType(std::int16_t type) override {
         ++beltReads;
@@ -46,6 +47,10 @@ public:
             if (w.ID == id)
                 return w;
         return std::nullopt;
+    }
+    bool pictureFails(std::string_view file) override {
+        return std::find(unreadablePictures.begin(), unreadablePictures.end(), file) !=
+               unreadablePictures.end();
     }
 };
 
@@ -389,6 +394,48 @@ TEST(CheatKeys, ReplacingAPartnerLeavesOutTheOtherThree) {
               (Strings{"show ActiveInfo", "show PartnerInfo", "stop", "play shift.mp3"}));
 }
 
+// A singles match set up after a tag-team match: the set-up record's two
+// places the match does not use still name the earlier partners, Crank and
+// Dart. No draw may bring them in.
+TEST(CheatKeys, SinglesDrawsLeaveOutPartnersLeftFromAnEarlierTagMatch) {
+    using Ids = std::vector<std::int16_t>;
+    struct Case {
+        const char* what;
+        CheatKey key;
+        std::vector<std::pair<int, int>> rolls;
+        std::vector<Ids> exclusions;
+        std::array<std::string, 2> names;
+    };
+    const Case cases[] = {
+        // Slot 0 draws from Ace (his own), Echo, Flint and Gale.
+        {"Shift+1", CheatKey::ReplaceSlot0, {{1, 4}}, {{12, 13, 14}}, {"Echo", "Blaze"}},
+        {"Shift+2", CheatKey::ReplaceSlot1, {{2, 4}}, {{11, 13, 14}}, {"Ace", "Flint"}},
+        // The intruder comes from Echo, Flint and Gale; he hits side 0.
+        {"the run-in", CheatKey::RunIn, {{2, 3}, {0, 3}}, {{11, 12, 13, 14}}, {"Ace", "Blaze"}},
+        {"the curse's replacements",
+         CheatKey::Curse,
+         {{CurseReplaceEveryone, CurseOutcomeCount}, {3, 4}, {0, 4}},
+         {{12, 13, 14}, {11, 13, 14}},
+         {"Gale", "Blaze"}},
+    };
+    for (const Case& c : cases) {
+        MatchState st = test::readyState(40, 40);
+        st.Setup.MatchWrestlerId = {11, 12, 13, 14};
+        Keys keys;
+        ScriptedRng rng;
+        for (const auto& [value, n] : c.rolls)
+            rng.roll(value, n);
+        ASSERT_TRUE(keys.press(st, c.key, rng).acted) << c.what;
+        EXPECT_EQ(rng.remaining(), 0u) << c.what;
+        EXPECT_EQ(keys.source.exclusions, c.exclusions) << c.what;
+        EXPECT_EQ(st.nameOf(0), c.names[0]) << c.what;
+        EXPECT_EQ(st.nameOf(1), c.names[1]) << c.what;
+        if (c.key == CheatKey::RunIn) {
+            EXPECT_EQ(st.IntruderName, "Gale");
+        }
+    }
+}
+
 // ---- the run-in
 
 TEST(CheatKeys, RunInHitsEachVictimChoiceWithTheIntrudersFinisher) {
@@ -435,6 +482,31 @@ TEST(CheatKeys, RunInHitsEachVictimChoiceWithTheIntrudersFinisher) {
         EXPECT_EQ(commentaryAt[0], std::to_string(c.hp[0]) + "/" + std::to_string(c.hp[1]))
             << "the announcers speak after the blow";
     }
+}
+
+TEST(CheatKeys, AnIntruderWhosePictureCannotBeShownEndsTheRunInQuietly) {
+    MatchState st = test::readyState(40, 40);
+    st.Middle = MiddlePicture::Hold;
+    st.SubmissionStage = 2;
+    Keys keys;
+    keys.source.unreadablePictures = {"Echo.jpg"};
+    ScriptedRng rng;
+    rng.roll(2, 5); // Crank, Dart, Echo...: no victim is drawn after him
+    const MatchState before = st;
+    EXPECT_FALSE(keys.press(st, CheatKey::RunIn, rng).acted);
+    EXPECT_EQ(rng.remaining(), 0u);
+    EXPECT_TRUE(keys.events.log.empty()) << "no picture, no line, no sound";
+    EXPECT_EQ(st.Middle, MiddlePicture::Hold) << "the hold's picture stays";
+    EXPECT_EQ(st.SubmissionStage, 2);
+    EXPECT_EQ(st.SlotHP, before.SlotHP);
+    EXPECT_EQ(st.SlotBD, before.SlotBD);
+    EXPECT_TRUE(st.IntruderName.empty());
+
+    keys.source.unreadablePictures.clear(); // the same intruder, his picture readable
+    ScriptedRng again;
+    again.roll(2, 5).roll(VictimSide0, 3);
+    EXPECT_TRUE(keys.press(st, CheatKey::RunIn, again).acted);
+    EXPECT_EQ(st.Middle, MiddlePicture::Intruder);
 }
 
 TEST(CheatKeys, RunInFinisherEqualToTheVictimsHPLeavesHimAtZero) {

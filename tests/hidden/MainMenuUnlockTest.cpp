@@ -5,11 +5,15 @@
 #include "ScreenHelpers.h"
 #include "app/Startup.h"
 #include "hidden/UnlockTable.h"
+#include "screens/editors/frmWrestlerEdit.h"
 #include "screens/menu/frmEnter.h"
 #include "session/Session.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -185,6 +189,63 @@ TEST_F(MainMenuUnlockTest, TheBrandIsTheLowestOneReadWhenTheMenuWasShown) {
     const auto rows = named("Yannick Stormcrow");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Brand, laterId);
+}
+
+// The hidden wrestlers' pictures come with the game itself, not with the
+// starter pictures a program folder is given: the wrestler editor lists none
+// of them until its wrestler is unlocked. Then his picture is there, while a
+// picture of the player's own under such a name stays as it was.
+TEST_F(MainMenuUnlockTest, AHiddenWrestlersPictureIsListedOnlyOnceHeIsUnlocked) {
+    // The program folder as the play script lays it out, and one picture of
+    // the player's own that happens to bear a hidden wrestler's file name.
+    const QDir starter(QStringLiteral(SLAMVALE_ASSETS_DIR "/starter/wrestlers"));
+    const QDir wrestlers(folder_.path() + "/wrestlers");
+    ASSERT_TRUE(wrestlers.mkpath("."));
+    for (const QString& file : starter.entryList({"*.jpg"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(starter.filePath(file), wrestlers.filePath(file)));
+    QFile own(wrestlers.filePath("barnaby_stroud.jpg"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the player's own picture");
+    own.close();
+
+    frmEnter* menu = startMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto listedPictures = [this](frmEnter* from) {
+        QTest::mouseClick(from->cmdWrestlerEdit, Qt::LeftButton);
+        auto* editor = test::visibleWindow<editors::frmWrestlerEdit>();
+        EXPECT_NE(editor, nullptr);
+        QStringList listed;
+        for (int row = 0; editor && row < editor->lstPictures->count(); ++row)
+            listed << editor->lstPictures->item(row)->text();
+        if (editor)
+            QTest::mouseClick(editor->cmdExit, Qt::LeftButton);
+        test::flushDeletes();
+        return std::pair{listed, test::visibleWindow<frmEnter>()};
+    };
+
+    auto [before, menuAgain] = listedPictures(menu);
+    EXPECT_FALSE(before.isEmpty()) << "the starter pictures are listed";
+    for (const hidden::Unlockable& u : hidden::unlockTable()) {
+        const QString picture = QString::fromStdString(hidden::unlockPictureFile(u.name));
+        EXPECT_EQ(before.contains(picture), picture == "barnaby_stroud.jpg") << u.name;
+    }
+
+    ASSERT_NE(menuAgain, nullptr);
+    QTest::keyClick(menuAgain->cmdMatch[0], Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(menuAgain->cmdMatch[0], Qt::Key_B, Qt::ShiftModifier);
+    ASSERT_EQ(dialogs_.notices().size(), 2);
+    auto [after, unused] = listedPictures(menuAgain);
+    EXPECT_TRUE(after.contains("anvil_abernathy.jpg"));
+    EXPECT_FALSE(after.contains("corwin_maddox.jpg")) << "nobody else was unlocked";
+
+    QFile laidOut(wrestlers.filePath("anvil_abernathy.jpg"));
+    QFile builtIn(":/hidden/anvil_abernathy.jpg");
+    ASSERT_TRUE(laidOut.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(laidOut.readAll(), builtIn.readAll());
+    EXPECT_EQ(QImage(laidOut.fileName()).size(), QSize(300, 300));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), "the player's own picture");
 }
 
 } // namespace

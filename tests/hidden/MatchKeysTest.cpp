@@ -11,8 +11,11 @@
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,6 +99,25 @@ TEST_F(MatchKeysTest, KeysWorkFromTheCommentaryContinueAndQuitMatch) {
     EXPECT_TRUE(match->isVisible());
 }
 
+// Each picture wears the medal of the style its wrestler has in the match:
+// the four of a tag-team match, and the two of side 0 after a forced tag.
+TEST_F(MatchKeysTest, EveryPictureWearsTheMedalOfItsWrestlersStyle) {
+    frmMatch* match = start(true);
+    ASSERT_NE(match, nullptr);
+    const auto medals = [match] {
+        std::vector<QString> names;
+        for (const ui::PictureBox* box : match->imgWrestler)
+            names.push_back(box->medal().name());
+        return names;
+    };
+    // Ace is Aerial, Bo Balanced, Cy Brawler and Dee Power; Cy and Dee wait outside.
+    EXPECT_EQ(medals(), (std::vector<QString>{"medal-aerial", "medal-balanced", "medal-brawler",
+                                              "medal-power"}));
+    QTest::keyClick(match->cmdContinue, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(medals(), (std::vector<QString>{"medal-brawler", "medal-balanced", "medal-aerial",
+                                              "medal-power"}));
+}
+
 TEST_F(MatchKeysTest, OnlyShiftAloneCounts) {
     frmMatch* match = start(true);
     ASSERT_NE(match, nullptr);
@@ -118,18 +140,73 @@ TEST_F(MatchKeysTest, OnlyShiftAloneCounts) {
     EXPECT_EQ(st.Middle, MiddlePicture::None);
 }
 
-TEST_F(MatchKeysTest, ShiftAndADigitReplacesAWrestlerWhateverTheKeyboardReports) {
+// Shift and a digit key of the top row, as a real keyboard reports it: the
+// symbol the layout puts on the key, and the key's X keycode (10 to 13 for 1
+// to 4 on every layout). The key counts, never the symbol.
+TEST_F(MatchKeysTest, ShiftAndATopRowDigitKeyReplacesAWrestlerOnEveryLayout) {
     frmMatch* match = start(true);
     ASSERT_NE(match, nullptr);
-    // The roster holds just the four of the match: each slot can only draw
-    // back the wrestler set up in it, whom the test renamed in the ring.
-    for (const auto& [key, slot] : {std::pair{Qt::Key_1, 0}, std::pair{Qt::Key_At, 1},
-                                    std::pair{Qt::Key_NumberSign, 2}, std::pair{Qt::Key_4, 3}}) {
-        match->mutableState().Setup.MatchWrestlerName[slot] = "Somebody Else";
-        QTest::keyClick(match->cmdContinue, key, Qt::ShiftModifier);
-        EXPECT_EQ(match->state().nameOf(slot), row(slot).WrestlerName) << slot;
-        EXPECT_TRUE(match->mmcAudio->fileName().endsWith("/sounds/shift.mp3"));
+    struct Case {
+        const char* what;
+        int key;
+        quint32 keycode;
+        const char* text;
+        int slot; // -1: nobody is replaced
+    };
+    const Case cases[] = {
+        {"US Shift+1", Qt::Key_Exclam, 10, "!", 0},
+        {"UK Shift+2", Qt::Key_QuoteDbl, 11, "\"", 1},
+        {"Swiss Shift+1", Qt::Key_Plus, 10, "+", 0},
+        {"German Shift+3", Qt::Key_section, 12, "\u00a7", 2},
+        {"Spanish Shift+3", Qt::Key_periodcentered, 12, "\u00b7", 2},
+        {"Russian Shift+3", 0x2116, 12, "\u2116", 2},
+        {"Swedish Shift+4", Qt::Key_currency, 13, "\u00a4", 3},
+        {"French Shift+1", Qt::Key_1, 10, "1", 0},
+        {"French Shift+4", Qt::Key_4, 13, "4", 3},
+        {"US Shift+' (a double quote, not the 2 key)", Qt::Key_QuoteDbl, 48, "\"", -1},
+        {"UK Shift+# (the key beside Enter)", Qt::Key_AsciiTilde, 51, "~", -1},
+        {"US Shift+5", Qt::Key_Percent, 14, "%", -1},
+        {"US Shift+0", Qt::Key_ParenRight, 19, ")", -1},
+        {"Shift and the keypad's 1", Qt::Key_End, 87, "", -1},
+        {"a program's Shift+2 without a keycode", Qt::Key_2, 0, "2", 1},
+        {"a program's Shift+@ without a keycode", Qt::Key_At, 0, "@", -1},
+    };
+    for (const Case& c : cases) {
+        MatchState& st = match->mutableState();
+        for (int slot = 0; slot < 4; ++slot)
+            st.Setup.MatchWrestlerName[slot] = "Somebody Else";
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, c.key, Qt::ShiftModifier, c.keycode, 0, 0,
+                          QString::fromUtf8(c.text));
+            QApplication::sendEvent(match->cmdContinue, &key);
+        }
+        // The roster holds just the four of the match: a slot can only draw
+        // back the wrestler set up in it.
+        for (int slot = 0; slot < 4; ++slot)
+            EXPECT_EQ(st.nameOf(slot), slot == c.slot ? row(slot).WrestlerName : "Somebody Else")
+                << c.what << ", slot " << slot;
     }
+}
+
+// After a tag-team set-up, a singles set-up record still names the earlier
+// partners, Cy and Dee. With nobody else in the roster, Shift+1 and Shift+2
+// can only bring back the slot's own wrestler, and nobody can run in.
+TEST_F(MatchKeysTest, PartnersOfAnEarlierTagMatchNeverComeIntoASinglesMatch) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    for (const auto& [key, slot] : {std::pair{Qt::Key_1, 0}, std::pair{Qt::Key_2, 1}}) {
+        match->mutableState().Setup.MatchWrestlerName[slot] = "Somebody Else";
+        rng_.roll(2, 3); // among three (the slot's own, Cy, Dee) this would be Dee
+        QTest::keyClick(match->cmdContinue, key, Qt::ShiftModifier);
+        EXPECT_EQ(match->lblWrestlerName[slot]->text().toStdString(), row(slot).WrestlerName);
+        EXPECT_TRUE(rng_.script.empty());
+    }
+    ASSERT_TRUE(match->mmcAudio->fileName().endsWith("/sounds/shift.mp3"));
+    const std::string log = match->commentary();
+    QTest::keyClick(match->cmdContinue, Qt::Key_I, Qt::ShiftModifier);
+    EXPECT_EQ(match->commentary(), log) << "nobody may run in";
+    EXPECT_FALSE(match->imgMiddle->isVisible());
+    EXPECT_TRUE(match->mmcAudio->fileName().endsWith("/sounds/shift.mp3")) << "no sound";
 }
 
 TEST_F(MatchKeysTest, SwitchRefusalsShowTheirMessageAndSwitchesLastForTheRun) {
@@ -168,15 +245,55 @@ TEST_F(MatchKeysTest, RandomTitleShowsTheBeltAndTakingItAwayHidesIt) {
     EXPECT_EQ(match->state().Setup.MatchBeltId, 0);
 }
 
+// A picture file that is there but is no picture ends the run-in before
+// anything of it shows: the middle keeps the curse's picture, nobody is hit,
+// nothing is said and no sound plays.
+TEST_F(MatchKeysTest, AnIntruderWhosePictureCannotBeReadNeverRunsIn) {
+    folder_.addWrestler(session_.db(), "Eve Lang");
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    rng_.roll(CurseEveryoneAtSixty, CurseOutcomeCount);
+    QTest::keyClick(match->cmdContinue, Qt::Key_V, Qt::ShiftModifier);
+    ASSERT_EQ(match->imgMiddle->key(), "builtin:vexorin");
+
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("wrestlers"));
+    QFile damaged(folder_.path() + "/wrestlers/missing-picture.jpg"); // every wrestler's picture
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a picture at all");
+    damaged.close();
+    const std::string log = match->commentary();
+    rng_.roll(0, 1); // Eve, the one outside the match
+    rng_.roll(2, 3); // would hit both
+    QTest::keyClick(match->cmdContinue, Qt::Key_I, Qt::ShiftModifier);
+    EXPECT_EQ(match->imgMiddle->key(), "builtin:vexorin");
+    EXPECT_TRUE(match->imgMiddle->isVisible());
+    EXPECT_EQ(match->commentary(), log);
+    EXPECT_EQ(match->lblHP[0]->text(), "60");
+    EXPECT_EQ(match->lblHP[1]->text(), "60");
+    EXPECT_TRUE(match->mmcAudio->fileName().endsWith("/sounds/voodoo.mp3"));
+    EXPECT_EQ(rng_.script.size(), 1u) << "no victim was drawn";
+
+    // The same intruder with his picture gone runs in over the blank picture.
+    ASSERT_TRUE(QFile::remove(damaged.fileName()));
+    rng_.script.clear();
+    rng_.roll(0, 1);
+    rng_.roll(VictimSide0, 3);
+    QTest::keyClick(match->cmdContinue, Qt::Key_I, Qt::ShiftModifier);
+    EXPECT_EQ(match->imgMiddle->key(), "builtin:blank-wrestler");
+    EXPECT_EQ(match->lblHP[0]->text(), "51");
+}
+
 // The curse's Vexorin fights under slot 0's set-up: the decision, the log and
 // the title history name him, the record and the belt go to Ace.
 TEST_F(MatchKeysTest, VexorinsWinCountsForTheWrestlerSetUpInHisSlot) {
     frmMatch* match = start(false, folder_.singlesBeltId, "Bo O'Brien");
     ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->imgWrestler[0]->medal().name(), "medal-aerial") << "Ace's style";
     rng_.roll(CurseVexorinInSlot0, CurseOutcomeCount);
     QTest::keyClick(match->cmdBack, Qt::Key_V, Qt::ShiftModifier);
     EXPECT_EQ(match->lblWrestlerName[0]->text(), "Vexorin");
     EXPECT_EQ(match->imgWrestler[0]->key(), "builtin:vexorin") << "vexorin.jpg does not exist";
+    EXPECT_EQ(match->imgWrestler[0]->medal().name(), "medal-balanced") << "Vexorin's style";
     EXPECT_EQ(match->lblHP[0]->text(), "60");
     EXPECT_EQ(session_.setup.MatchWrestlerName[0], "Vexorin");
 
@@ -189,6 +306,7 @@ TEST_F(MatchKeysTest, VexorinsWinCountsForTheWrestlerSetUpInHisSlot) {
     ASSERT_NE(winner, nullptr);
     EXPECT_EQ(winner->lblWinner[0]->text(), "Vexorin");
     EXPECT_EQ(winner->imgWrestler[0]->key(), "builtin:vexorin");
+    EXPECT_EQ(winner->imgWrestler[0]->medal().name(), "medal-balanced");
     EXPECT_EQ(winner->lblAnnouncement->text(), "Here is your winner and new Harbour Champion...");
     EXPECT_EQ(row(0).Wins, 1);
     EXPECT_EQ(row(1).Losses, 1);
@@ -210,31 +328,35 @@ TEST_F(MatchKeysTest, VexorinsWinCountsForTheWrestlerSetUpInHisSlot) {
 // A whole title match in which a wrestler runs in and the curse swaps both
 // wrestlers: the ring, the decision, the log and the title history show the
 // names on screen, while wins, losses and the belt go to the two set up.
+// The set-up still names Cy and Dee, partners of an earlier tag-team set-up:
+// neither may come in.
 TEST_F(MatchKeysTest, AMatchWithARunInAndTheCurseCountsForTheWrestlersSetUp) {
+    folder_.addWrestler(session_.db(), "Eve Lang");
+    folder_.addWrestler(session_.db(), "Fox Reyes");
     frmMatch* match = start(false, folder_.singlesBeltId, "Bo O'Brien");
     ASSERT_NE(match, nullptr);
 
-    rng_.roll(0, 2); // the intruder: Cy Marsh or Dee Vance, the two outside the match
+    rng_.roll(0, 2); // the intruder: Eve Lang or Fox Reyes, the two outside any set-up
     rng_.roll(2, 3); // he hits both
     QTest::keyClick(match->cmdContinue, Qt::Key_I, Qt::ShiftModifier);
     EXPECT_EQ(match->imgMiddle->key(), "builtin:blank-wrestler") << "his picture is missing";
     EXPECT_TRUE(match->imgMiddle->isVisible());
     EXPECT_NE(match->commentary().find(
-                  "\r\n\r\nPat Booth: Wait a minute! Cy Marsh just charged into the ring and hit "
-                  "Ace Harlan and Bo O'Brien each with the Cy Marsh Driver!\r\n\r\nCal Quinn: "
-                  "What the hell is Cy Marsh doing out here?"),
+                  "\r\n\r\nPat Booth: Wait a minute! Eve Lang just charged into the ring and hit "
+                  "Ace Harlan and Bo O'Brien each with the Eve Lang Driver!\r\n\r\nCal Quinn: "
+                  "What the hell is Eve Lang doing out here?"),
               std::string::npos);
     EXPECT_EQ(match->lblHP[0]->text(), "21") << "30 HP less the finisher's 9";
     EXPECT_EQ(match->lblBD[1]->text(), "2");
 
     rng_.roll(CurseReplaceEveryone, CurseOutcomeCount);
-    rng_.roll(1, 3); // slot 0 draws from Ace, Cy, Dee
-    rng_.roll(2, 3); // slot 1 from Bo, Cy, Dee
+    rng_.roll(1, 3); // slot 0 draws from Ace, Eve, Fox
+    rng_.roll(2, 3); // slot 1 from Bo, Eve, Fox
     QTest::keyClick(match->txtComments, Qt::Key_V, Qt::ShiftModifier);
     EXPECT_TRUE(match->mmcAudio->fileName().endsWith("/sounds/voodoo.mp3"));
     EXPECT_EQ(match->imgMiddle->key(), "builtin:vexorin");
-    EXPECT_EQ(match->lblWrestlerName[0]->text(), "Cy Marsh");
-    EXPECT_EQ(match->lblWrestlerName[1]->text(), "Dee Vance");
+    EXPECT_EQ(match->lblWrestlerName[0]->text(), "Eve Lang");
+    EXPECT_EQ(match->lblWrestlerName[1]->text(), "Fox Reyes");
     const std::string curse =
         "\r\n\r\nPat Booth: What is going on here? Vexorin is out here and it looks like he is "
         "performing some sort of voodoo curse!\r\n\r\nCal Quinn: What the hell?";
@@ -248,7 +370,7 @@ TEST_F(MatchKeysTest, AMatchWithARunInAndTheCurseCountsForTheWrestlersSetUp) {
     frmWinner* winner = match->winner();
     ASSERT_NE(winner, nullptr) << "the match ended within " << clicks << " clicks";
     const bool slot0Won = match->state().ControlSide == 0;
-    const std::string shownWinner = slot0Won ? "Cy Marsh" : "Dee Vance";
+    const std::string shownWinner = slot0Won ? "Eve Lang" : "Fox Reyes";
     EXPECT_EQ(winner->lblWinner[0]->text().toStdString(), shownWinner);
 
     // Wins and losses: the set-up wrestlers, never the ones who stood in.
@@ -265,7 +387,7 @@ TEST_F(MatchKeysTest, AMatchWithARunInAndTheCurseCountsForTheWrestlersSetUp) {
         EXPECT_EQ(winner->lblAnnouncement->text(),
                   "Here is your winner and new Harbour Champion...");
         ASSERT_EQ(history.size(), 1u);
-        EXPECT_EQ(history[0].Holder, "Cy Marsh");
+        EXPECT_EQ(history[0].Holder, "Eve Lang");
     } else {
         EXPECT_EQ(belt.Holder1, folder_.wrestlerIds[1]) << "Bo, set up in slot 1, keeps it";
         EXPECT_EQ(winner->lblAnnouncement->text(),
@@ -279,7 +401,7 @@ TEST_F(MatchKeysTest, AMatchWithARunInAndTheCurseCountsForTheWrestlersSetUp) {
     QTest::mouseClick(winner->cmdBack, Qt::LeftButton);
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readLine().startsWith("Cy Marsh vs. Dee Vance\r\n"));
+    EXPECT_TRUE(file.readLine().startsWith("Eve Lang vs. Fox Reyes\r\n"));
 }
 
 } // namespace

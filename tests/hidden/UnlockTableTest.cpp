@@ -55,7 +55,7 @@ TEST(UnlockTable, MessagesNameTheKind) {
 }
 
 // The asset generator draws the pictures from assets/roster/unlockables.json:
-// it must list the same wrestlers as the game, and their pictures must be there.
+// it must list the same wrestlers as the game, and the game must carry their pictures.
 TEST(UnlockTable, TheArtworkListMatchesTheTableAndEveryPictureExists) {
     const QString assets = QStringLiteral(SLAMVALE_ASSETS_DIR);
     QFile file(assets + QStringLiteral("/roster/unlockables.json"));
@@ -85,9 +85,12 @@ TEST(UnlockTable, TheArtworkListMatchesTheTableAndEveryPictureExists) {
             EXPECT_TRUE(flags(moves[m].toObject(), u.moves[m])) << u.name << " move " << m + 1;
         EXPECT_TRUE(flags(e["finisher"].toObject(), u.finisher)) << u.name;
 
-        const QImage image(assets + QStringLiteral("/starter/wrestlers/") +
-                           QString::fromStdString(picture));
+        // Built into the game, and not among the starter pictures.
+        const QImage image(QStringLiteral(":/hidden/") + QString::fromStdString(picture));
         EXPECT_EQ(image.size(), QSize(300, 300)) << picture;
+        EXPECT_FALSE(QFile::exists(assets + QStringLiteral("/starter/wrestlers/") +
+                                   QString::fromStdString(picture)))
+            << picture;
     }
 }
 

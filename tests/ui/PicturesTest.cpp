@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
@@ -79,6 +80,57 @@ TEST_F(PicturesTest, CopiedPictureCountsAsTheSame) {
     b.copyFrom(a);
     EXPECT_TRUE(a.showsSameAs(b));
     EXPECT_EQ(b.currentPixmap().size(), QSize(8, 8));
+}
+
+TEST_F(PicturesTest, EveryStyleHasItsMedalAndNothingElseDoes) {
+    const struct {
+        QString style;
+        int code;
+        const char* medal;
+    } styles[] = {{"Aerial", 0, "medal-aerial"},
+                  {"Balanced", 1, "medal-balanced"},
+                  {"BRAWLER", 2, "medal-brawler"},
+                  {"power", 3, "medal-power"},
+                  {"Technical", 4, "medal-technical"}};
+    for (const auto& s : styles) {
+        EXPECT_EQ(styleMedal(s.style).name(), s.medal) << s.style.toStdString();
+        EXPECT_EQ(styleMedal(s.code).name(), s.medal) << s.code;
+        EXPECT_FALSE(styleMedal(s.code).isNull()) << "the resources hold " << s.medal;
+    }
+    for (const QString& other : {QString(), QString("Luchador"), QString("Aerial ")})
+        EXPECT_TRUE(styleMedal(other).isNull()) << other.toStdString();
+    for (const int code : {-1, 5, 32767})
+        EXPECT_TRUE(styleMedal(code).isNull()) << code;
+}
+
+// The medal is drawn over the lower left corner of whatever picture the box
+// shows, goes with a copy, and shows nowhere without a picture.
+TEST_F(PicturesTest, TheMedalLiesOverThePicturesCornerAtEverySize) {
+    for (const int size : {80, 150, 300}) {
+        PictureBox box;
+        box.resize(size, size);
+        QPixmap white(size, size);
+        white.fill(Qt::white);
+        box.setPixmap(white, "file:white");
+        box.setMedal(styleMedal(QStringLiteral("Power")));
+        const QRect medal = PictureBox::medalRect(box.size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), box.size()).contains(medal)) << size;
+        EXPECT_LT(medal.center().x(), size / 4) << size;
+        EXPECT_GT(medal.center().y(), size * 3 / 4) << size;
+        const QImage drawn = box.grab().toImage();
+        EXPECT_NE(drawn.pixelColor(medal.center()), QColor(Qt::white)) << size;
+        EXPECT_EQ(drawn.pixelColor(size - 2, 2), QColor(Qt::white)) << size;
+
+        PictureBox copy;
+        copy.resize(size, size);
+        copy.copyFrom(box);
+        EXPECT_EQ(copy.medal().name(), "medal-power");
+
+        box.clearPicture();
+        PictureBox bare;
+        bare.resize(size, size);
+        EXPECT_EQ(box.grab().toImage(), bare.grab().toImage()) << "no picture, no medal";
+    }
 }
 
 } // namespace

@@ -522,6 +522,68 @@ def vexorin():
     return svg
 
 
+def style_emblem(style, cx, cy, r, colour):
+    """The style as a sign rather than a word, so that it reads at any size
+    the game shows a portrait, down to the 80-pixel tag partners."""
+    k = r / 20.0
+
+    def pts(points):
+        return [(cx + x * k, cy + y * k) for x, y in points]
+
+    if style == 0:  # aerial: a pair of spread wings
+        feathers = []
+        for side in (-1, 1):
+            for i, (reach, rise) in enumerate(((21, -14), (18, -6), (13, 1))):
+                y = -2 + i * 5
+                feathers.append(path(
+                    f"M {cx + side * 2 * k},{cy + y * k} Q {cx + side * (reach * 0.5) * k},{cy + (y + rise) * k} "
+                    f"{cx + side * reach * k},{cy + (y + rise - 2) * k} Q {cx + side * (reach * 0.6) * k},{cy + (y + 3) * k} "
+                    f"{cx + side * 2 * k},{cy + (y + 5) * k} Z"
+                ))
+        feathers.append(circle(cx, cy + 4 * k, 3.2 * k))
+        return group(feathers, fill=colour)
+    if style == 1:  # balanced: a pair of scales
+        return group([
+            rect(cx - 1.6 * k, cy - 12 * k, 3.2 * k, 24 * k, fill=colour),
+            rect(cx - 15 * k, cy - 11 * k, 30 * k, 3.2 * k, rx=1.6 * k, fill=colour),
+            polygon(pts([(-14, -9), (-20, 4), (-8, 4)]), fill="none", stroke=colour, stroke_width=1.6 * k),
+            polygon(pts([(14, -9), (8, 4), (20, 4)]), fill="none", stroke=colour, stroke_width=1.6 * k),
+            path(f"M {cx - 21 * k},{cy + 4 * k} Q {cx - 14 * k},{cy + 11 * k} {cx - 7 * k},{cy + 4 * k} Z", fill=colour),
+            path(f"M {cx + 7 * k},{cy + 4 * k} Q {cx + 14 * k},{cy + 11 * k} {cx + 21 * k},{cy + 4 * k} Z", fill=colour),
+            rect(cx - 8 * k, cy + 11 * k, 16 * k, 3.5 * k, rx=1.5 * k, fill=colour),
+        ])
+    if style == 2:  # brawler: a clenched fist
+        knuckles = [rect(cx + (x - 13) * k, cy - 14 * k, 6.2 * k, 14 * k, rx=3 * k) for x in (0, 6.6, 13.2, 19.8)]
+        return group(knuckles + [
+            rect(cx - 13 * k, cy - 4 * k, 26 * k, 16 * k, rx=5 * k),
+            rect(cx - 17 * k, cy - 2 * k, 14 * k, 7 * k, rx=3.5 * k),
+        ], fill=colour)
+    if style == 3:  # power: a lightning bolt
+        return polygon(pts([(4, -20), (-12, 3), (-1, 3), (-6, 20), (12, -5), (1, -5), (7, -20)]), fill=colour)
+    # technical: a gear
+    return group([
+        polygon(star_points(cx, cy, 19 * k, 14 * k, 8, turn=-90 + 22.5 / 2), fill=colour),
+        circle(cx, cy, 6 * k, fill=INK),
+    ])
+
+
+STYLE_MEDALS = ("aerial", "balanced", "brawler", "power", "technical")
+
+
+def style_medal(style):
+    """A wrestler's style as a medal, which the screens lay over the lower left
+    corner of his portrait. Drawn for a 300-pixel portrait, where it covers
+    72 pixels; the screens scale it with the picture."""
+    size = 72
+    cx, cy, r = 35, 35, 30
+    svg = Svg(size, size, f"{STYLE_MEDALS[style].capitalize()} style")
+    svg.add(circle(cx + 1.5, cy + 2, r + 3, fill=INK, opacity=0.55))
+    svg.add(circle(cx, cy, r + 3, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)])))
+    svg.add(circle(cx, cy, r, fill=svg.radial([(0, STEEL), (1, INK)], cy=0.35)))
+    svg.add(style_emblem(style, cx, cy, r * 0.72, GOLD_LIGHT))
+    return svg
+
+
 def message_icon(glyph, disc, disc_dark, title):
     """The message boxes' icon: a medal like the control marker, with the
     glyph cut in white, so the boxes match the screens they open over."""
@@ -588,3 +650,4 @@ BUILTIN = {
     "message-question.svg": lambda: message_icon("?", STEEL_MID, CHARCOAL, "Question"),
     "message-goodnews.svg": good_news_icon,
 }
+BUILTIN.update({f"medal-{name}.svg": (lambda style=style: style_medal(style)) for style, name in enumerate(STYLE_MEDALS)})

@@ -3,6 +3,8 @@
 
     assets/images/              the built-in SVG pictures and images.qrc
     assets/starter/wrestlers/   a JPEG for every wrestler of the starter roster
+    assets/hidden/              a JPEG for every hidden wrestler, built into the
+                                game and written out when he is unlocked
     assets/starter/belts/       a JPEG for every belt
     assets/starter/announcers/  a JPEG for every announcer
     assets/starter/music/       an MP3 theme for every theme the roster names,
@@ -40,7 +42,10 @@ STARTER = REPO / "assets" / "starter"
 ROSTER = REPO / "assets" / "roster" / "starter-roster.json"
 # The wrestlers the main menu's hidden keys add: pictures only (they all walk
 # out to the crowd's chant), kept apart from the roster a new database gets.
+# Their pictures go into the game itself, not among the starter pictures, so
+# that no list shows them before they are unlocked.
 UNLOCKABLES = REPO / "assets" / "roster" / "unlockables.json"
+HIDDEN = REPO / "assets" / "hidden"
 
 # What each part needs, with the Debian package that brings it.
 TOOLS = {
@@ -180,7 +185,7 @@ def load_roster():
         for entry in roster[key]:
             if not isinstance(entry, dict) or not isinstance(entry.get("name"), str):
                 raise GenerationError(f"{ROSTER.relative_to(REPO)}: every entry of '{key}' needs a name")
-    roster["wrestlers"] = roster["wrestlers"] + load_unlockables()
+    roster["hidden"] = load_unlockables()
     return roster
 
 
@@ -220,6 +225,13 @@ def generate_pictures(roster, scratch):
             made.add(name)
             report_size(folder / name, LIMITS[".jpg"])
         remove_stale(folder, ".jpg", made)
+    made = set()
+    for entry in roster["hidden"]:
+        name = bare_name(entry.get("picture"), ".jpg", f"hidden: {entry['name']}")
+        svg_to_jpeg(portraits.wrestler(entry), HIDDEN / name, PICTURE_SIZES["wrestlers"], scratch)
+        made.add(name)
+        report_size(HIDDEN / name, LIMITS[".jpg"])
+    remove_stale(HIDDEN, ".jpg", made)
 
 
 def generate_music(roster, scratch):
@@ -296,21 +308,26 @@ def check_outputs(roster):
     if listed != set(artwork.BUILTIN):
         problems.append("images.qrc: does not list exactly the built-in pictures, each under its own name")
 
-    def expect(folder, name, magic, limit):
-        target = STARTER / folder / name
+    def expect(folder, name, magic, limit, base=STARTER):
+        target = base / folder / name
+        shown = target.relative_to(REPO)
         if not target.exists():
-            problems.append(f"missing assets/starter/{folder}/{name}")
+            problems.append(f"missing {shown}")
             return
         head = target.read_bytes()[:3]
         if not any(head.startswith(m) for m in magic):
-            problems.append(f"assets/starter/{folder}/{name}: not the expected file type")
+            problems.append(f"{shown}: not the expected file type")
         if target.stat().st_size > limit:
-            problems.append(f"assets/starter/{folder}/{name}: over {limit // 1024} KB")
+            problems.append(f"{shown}: over {limit // 1024} KB")
 
     jpeg, mp3 = [b"\xff\xd8\xff"], [b"ID3", b"\xff\xfb", b"\xff\xf3", b"\xff\xf2"]
     for kind in PICTURE_SIZES:
         for entry in roster[kind]:
             expect(kind, bare_name(entry.get("picture"), ".jpg", f"{kind}: {entry['name']}"), jpeg, LIMITS[".jpg"])
+    for entry in roster["hidden"]:
+        expect(".", bare_name(entry.get("picture"), ".jpg", f"hidden: {entry['name']}"), jpeg, LIMITS[".jpg"], HIDDEN)
+        if (STARTER / "wrestlers" / entry["picture"]).exists():
+            problems.append(f"assets/starter/wrestlers/{entry['picture']}: a hidden wrestler's picture among the starter pictures")
     for entry in roster["wrestlers"]:
         if entry.get("music"):
             expect("music", bare_name(entry["music"], ".mp3", f"wrestlers: {entry['name']}"), mp3, LIMITS["music"])
@@ -363,7 +380,7 @@ def main():
     except GenerationError as error:
         print(f"generate.py: {error}", file=sys.stderr)
         return 1
-    produced = [p for p in list(IMAGES.glob("*")) + list(STARTER.rglob("*")) if p.is_file()]
+    produced = [p for p in list(IMAGES.glob("*")) + list(STARTER.rglob("*")) + list(HIDDEN.glob("*")) if p.is_file()]
     print(f"done: {len(produced)} files, fingerprint {digest(produced)}")
     return 0
 

@@ -80,59 +80,6 @@ def initials(name):
     return "".join(w[0].upper() for w in words[:2]) or "?"
 
 
-def style_emblem(style, cx, cy, r, colour):
-    """The style as a sign rather than a word, so that it reads at any size
-    the game shows a portrait, down to the 80-pixel tag partners."""
-    k = r / 20.0
-
-    def pts(points):
-        return [(cx + x * k, cy + y * k) for x, y in points]
-
-    if style == 0:  # aerial: a pair of spread wings
-        feathers = []
-        for side in (-1, 1):
-            for i, (reach, rise) in enumerate(((21, -14), (18, -6), (13, 1))):
-                y = -2 + i * 5
-                feathers.append(path(
-                    f"M {cx + side * 2 * k},{cy + y * k} Q {cx + side * (reach * 0.5) * k},{cy + (y + rise) * k} "
-                    f"{cx + side * reach * k},{cy + (y + rise - 2) * k} Q {cx + side * (reach * 0.6) * k},{cy + (y + 3) * k} "
-                    f"{cx + side * 2 * k},{cy + (y + 5) * k} Z"
-                ))
-        feathers.append(circle(cx, cy + 4 * k, 3.2 * k))
-        return group(feathers, fill=colour)
-    if style == 1:  # balanced: a pair of scales
-        return group([
-            rect(cx - 1.6 * k, cy - 12 * k, 3.2 * k, 24 * k, fill=colour),
-            rect(cx - 15 * k, cy - 11 * k, 30 * k, 3.2 * k, rx=1.6 * k, fill=colour),
-            polygon(pts([(-14, -9), (-20, 4), (-8, 4)]), fill="none", stroke=colour, stroke_width=1.6 * k),
-            polygon(pts([(14, -9), (8, 4), (20, 4)]), fill="none", stroke=colour, stroke_width=1.6 * k),
-            path(f"M {cx - 21 * k},{cy + 4 * k} Q {cx - 14 * k},{cy + 11 * k} {cx - 7 * k},{cy + 4 * k} Z", fill=colour),
-            path(f"M {cx + 7 * k},{cy + 4 * k} Q {cx + 14 * k},{cy + 11 * k} {cx + 21 * k},{cy + 4 * k} Z", fill=colour),
-            rect(cx - 8 * k, cy + 11 * k, 16 * k, 3.5 * k, rx=1.5 * k, fill=colour),
-        ])
-    if style == 2:  # brawler: a clenched fist
-        knuckles = [rect(cx + (x - 13) * k, cy - 14 * k, 6.2 * k, 14 * k, rx=3 * k) for x in (0, 6.6, 13.2, 19.8)]
-        return group(knuckles + [
-            rect(cx - 13 * k, cy - 4 * k, 26 * k, 16 * k, rx=5 * k),
-            rect(cx - 17 * k, cy - 2 * k, 14 * k, 7 * k, rx=3.5 * k),
-        ], fill=colour)
-    if style == 3:  # power: a lightning bolt
-        return polygon(pts([(4, -20), (-12, 3), (-1, 3), (-6, 20), (12, -5), (1, -5), (7, -20)]), fill=colour)
-    # technical: a gear
-    return group([
-        polygon(star_points(cx, cy, 19 * k, 14 * k, 8, turn=-90 + 22.5 / 2), fill=colour),
-        circle(cx, cy, 6 * k, fill=INK),
-    ])
-
-
-def style_medallion(svg, style, cx, cy, r, ring):
-    """A round badge in the corner: the style's sign on a dark disc."""
-    svg.add(circle(cx + 1.5, cy + 2, r + 3, fill=INK, opacity=0.55))
-    svg.add(circle(cx, cy, r + 3, fill=svg.linear([(0, GOLD_LIGHT), (1, GOLD_DARK)])))
-    svg.add(circle(cx, cy, r, fill=svg.radial([(0, shade(ring, 0.55)), (1, shade(ring, 0.25))], cy=0.35)))
-    svg.add(style_emblem(style, cx, cy, r * 0.72, GOLD_LIGHT))
-
-
 def frame(svg, w, h, colour):
     svg.add(rect(1.5, 1.5, w - 3, h - 3, fill="none", stroke=colour, stroke_width=3))
 
@@ -328,10 +275,10 @@ def wrestler(entry):
         hair_front(svg, cx, cy, hair_style, hair_colour, rng)
 
     # No words on the picture: the screens name the wrestler beside it, and a
-    # caption small enough to fit would be unreadable on a tag partner.
+    # caption small enough to fit would be unreadable on a tag partner. No
+    # style either: the screens draw the medal of the style the wrestler has
+    # when he is shown, in the lower left corner that this shadow darkens.
     svg.add(rect(0, 240, 300, 60, fill=svg.linear([(0, INK, 0), (1, INK, 0.55)])))
-    if style in STYLE_NAMES:
-        style_medallion(svg, style, 44, 254, 30, primary)
     frame(svg, 300, 300, shade(primary, 0.8))
     return svg
 

@@ -197,6 +197,9 @@ QLayout* frmWrestlerEdit::buildSlots() {
 QLayout* frmWrestlerEdit::buildRightColumn() {
     cboStyle = new ui::SortedComboBox(this);
     cboStyle->setObjectName(QStringLiteral("cboStyle"));
+    // The preview wears the medal of the style in the box, whatever the photo.
+    connect(cboStyle, &QComboBox::currentIndexChanged, this,
+            [this] { imgPreview->setMedal(ui::styleMedal(cboStyle->currentText())); });
     imgPreview->setFixedSize(kPreviewSize, kPreviewSize);
 
     lstMusic = new ui::SortedListWidget(this);

@@ -306,8 +306,7 @@ void frmMatch::closeAfterDecision() {
 
 bool frmMatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && cheatCode) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        cheatCode(key->key(), key->modifiers());
+        cheatCode(*static_cast<QKeyEvent*>(event));
     }
     if (watched == txtComments && event->type() == QEvent::KeyPress) {
         // Space steps the match from the commentary box as well as from "Continue".
@@ -445,6 +444,8 @@ void frmMatch::showWrestlerPicture(ui::PictureBox* box, int slot, int inRingSide
         inRingSide >= 0 && qs(state_.nameOf(inRingSide)) == QLatin1String("Vexorin");
     box->loadOr(session_.programDir(), QString::fromLatin1(ui::kWrestlersFolder),
                 qs(state_.PictureFile[slot]), visitor ? imgVexorin : imgBlankWrestler);
+    // The medal of the style he wrestles in now, never one painted into a file.
+    box->setMedal(ui::styleMedal(qs(state_.SlotStyle[slot])));
     box->setToolTip(name);
 }
 
@@ -609,9 +610,8 @@ QWidget* openMatchScreen(Session& session) {
     }
     // Shift and a key on the commentary, "Continue" or "Quit Match" bends the match.
     frmMatch* screen = match.get();
-    screen->cheatCode = [&session, screen](int key, Qt::KeyboardModifiers modifiers) {
-        hidden::Cheat_Code(session, screen, screen->mutableState(), screen->events(), key,
-                           modifiers);
+    screen->cheatCode = [&session, screen](const QKeyEvent& key) {
+        hidden::Cheat_Code(session, screen, screen->mutableState(), screen->events(), key);
     };
     return match.release();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,7 +45,7 @@ public:
     frmWinner* winner() const { return winner_; }
 
     // Lets the cheat keys see every key pressed on the match's controls.
-    std::function<void(int key, Qt::KeyboardModifiers modifiers)> cheatCode;
+    std::function<void(const QKeyEvent& key)> cheatCode;
     // The events sink the cheat keys raise their own events through.
     MatchEvents& events() { return *this; }
 

@@ -395,6 +395,7 @@ void frmSelect::lstWrestler_Click(int slot) {
         session_.setup.MatchWrestlerId[slot] = row->ID;
         imgWrestler[slot]->loadOr(session_.programDir(), ui::kWrestlersFolder, qs(row->Picture),
                                   imgBlankWrestler);
+        imgWrestler[slot]->setMedal(ui::styleMedal(int(row->Style)));
         imgWrestler[slot]->setToolTip(name);
     } catch (const store::StoreError&) {
         // Passed over: the slot keeps what it showed.

@@ -172,6 +172,25 @@ TEST_F(WrestlerEditorTest, ShowsNoneForAMissingBrandAndThePlaceholderForAMissing
     EXPECT_EQ(stored("Dee Vance").Brand, 0);
 }
 
+// The preview wears the medal of the style in the box, not one of the photo:
+// the stored style when a wrestler is chosen, the new one as soon as the
+// player picks another, whichever picture is chosen.
+TEST_F(WrestlerEditorTest, ThePreviewWearsTheMedalOfTheStyleInTheBox) {
+    frmWrestlerEdit* e = open();
+    EXPECT_EQ(e->imgPreview->medal().name(), "medal-technical") << "Ace is stored Technical";
+    e->cboStyle->setFocus();
+    QTest::keyClick(e->cboStyle, Qt::Key_Up);
+    ASSERT_EQ(e->cboStyle->currentText(), "Power");
+    EXPECT_EQ(e->imgPreview->medal().name(), "medal-power");
+    e->lstPictures->setFocus();
+    QTest::keyClick(e->lstPictures, Qt::Key_Down);
+    ASSERT_EQ(e->selectedPicture(), "bo.jpg");
+    EXPECT_EQ(e->imgPreview->medal().name(), "medal-power") << "another photo, the same style";
+
+    e->cmdNew_Click();
+    EXPECT_EQ(e->imgPreview->medal().name(), "medal-balanced");
+}
+
 TEST_F(WrestlerEditorTest, PinAndSubmissionClearEachOtherWhoeverTicksThem) {
     frmWrestlerEdit* e = open();
     e->selectName(QStringLiteral("Bo O'Brien"));

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -460,9 +461,9 @@ TEST_F(MatchScreenTest, KeysOnTheMatchControlsReachTheCheatHandler) {
     frmMatch* match = start(false);
     ASSERT_NE(match, nullptr);
     std::vector<int> keys;
-    match->cheatCode = [&keys](int key, Qt::KeyboardModifiers mods) {
-        if (mods.testFlag(Qt::ShiftModifier) && key != Qt::Key_Shift)
-            keys.push_back(key);
+    match->cheatCode = [&keys](const QKeyEvent& key) {
+        if (key.modifiers().testFlag(Qt::ShiftModifier) && key.key() != Qt::Key_Shift)
+            keys.push_back(key.key());
     };
     QTest::keyClick(match->cmdContinue, Qt::Key_M, Qt::ShiftModifier);
     QTest::keyClick(match->cmdBack, Qt::Key_N, Qt::ShiftModifier);
@@ -542,7 +543,7 @@ TEST_F(MatchScreenTest, SpaceGoesOnFromTheCommentaryBoxToo) {
     frmMatch* match = start(false);
     ASSERT_NE(match, nullptr);
     std::vector<int> cheatKeys;
-    match->cheatCode = [&cheatKeys](int key, Qt::KeyboardModifiers) { cheatKeys.push_back(key); };
+    match->cheatCode = [&cheatKeys](const QKeyEvent& key) { cheatKeys.push_back(key.key()); };
     const std::size_t before = match->commentary().size();
     QTest::keyClick(match->txtComments, Qt::Key_Space);
     EXPECT_GT(match->commentary().size(), before);

@@ -25,10 +25,10 @@ public:
         store::createSchema(db);
         store::BrandRow brand;
         brand.BrandName = "Night Shift";
-        const auto brandId = store::insertBrand(db, brand);
+        brandId_ = store::insertBrand(db, brand);
         const char* names[] = {"Ace Harlan", "Bo O'Brien", "Cy Marsh", "Dee Vance"};
         for (int i = 0; i < 4; ++i)
-            wrestlerIds[i] = store::insertWrestler(db, wrestler(names[i], brandId, i));
+            wrestlerIds[i] = store::insertWrestler(db, wrestler(names[i], brandId_, i));
         for (const char* name : {"Pat Booth", "Cal Quinn"}) {
             store::AnnouncerRow row;
             row.AnnouncerName = name;
@@ -56,6 +56,11 @@ public:
     }
     store::Database open() const {
         return store::Database::open(dataFile(), std::string(store::kDefaultDatabasePassword));
+    }
+
+    // One more wrestler like the four, written through the open store `db`.
+    std::int16_t addWrestler(store::Database& db, const char* name) const {
+        return store::insertWrestler(db, wrestler(name, brandId_, 4));
     }
 
     std::int16_t wrestlerIds[4]{};
@@ -88,6 +93,7 @@ private:
 
     QTemporaryDir dir_;
     QString path_;
+    std::int16_t brandId_ = 0;
 };
 
 } // namespace slamvale::test

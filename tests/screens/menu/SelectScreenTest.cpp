@@ -476,11 +476,18 @@ TEST_F(SelectScreenTest, AClickOnAWrestlerPicksHimWithHisPictureOrTheBlankOne) {
     const struct {
         const char* name;
         QString picture;
+        std::int16_t style;
+        QString medal; // of his stored style, over whatever picture
     } cases[] = {
-        {"Ada Quill", "file:wrestlers/ada.jpg"},
-        {"Cole Vance", "builtin:blank-wrestler"}, // the file is missing
-        {"Dara O'Neil", "builtin:blank-wrestler"},
+        {"Ada Quill", "file:wrestlers/ada.jpg", 3, "medal-power"},
+        {"Cole Vance", "builtin:blank-wrestler", 4, "medal-technical"}, // the file is missing
+        {"Dara O'Neil", "builtin:blank-wrestler", 0, "medal-aerial"},
     };
+    for (const auto& c : cases) {
+        store::WrestlerRow row = *store::findWrestler(session_.db(), id_[c.name]);
+        row.Style = c.style;
+        ASSERT_TRUE(store::updateWrestler(session_.db(), row));
+    }
     for (const auto& c : cases) {
         ui::SortedListWidget* list = s.lstWrestler[1];
         const QList<QListWidgetItem*> items = list->findItems(c.name, Qt::MatchExactly);
@@ -491,6 +498,7 @@ TEST_F(SelectScreenTest, AClickOnAWrestlerPicksHimWithHisPictureOrTheBlankOne) {
         EXPECT_EQ(s.wrestlerName(1), c.name);
         EXPECT_EQ(session_.setup.MatchWrestlerId[1], id_[c.name]) << c.name;
         EXPECT_EQ(s.imgWrestler[1]->key(), c.picture) << c.name;
+        EXPECT_EQ(s.imgWrestler[1]->medal().name(), c.medal) << c.name;
     }
 }
 
