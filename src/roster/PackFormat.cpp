@@ -2,6 +2,7 @@
 
 #include "roster/PackError.h"
 #include "store/Dates.h"
+#include "store/NameFolding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -274,13 +275,7 @@ PackBelt readBelt(const QJsonValue& value, const std::set<std::string>& wrestler
 } // namespace
 
 std::string foldedName(std::string_view name) {
-    std::string folded(name);
-    for (auto& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
+    return store::foldName(name); // the store's own rule, so "Zoë" in a pack is "ZOË" in the roster
 }
 
 bool isSafeMediaName(std::string_view name) {

@@ -59,7 +59,7 @@ struct Pack {
     std::vector<store::MoveRow> moves;           // ID unused
 };
 
-// The store's rule for names: equal when equal but for the case of A-Z.
+// The store's rule for names: equal when equal but for letter case, in every script.
 std::string foldedName(std::string_view name);
 
 // True for a file name a pack may carry: a bare name (no folder), not hidden,

@@ -136,6 +136,9 @@ std::vector<Case> badPacks() {
          "the holder \"Ghost\" is not among the pack's wrestlers"},
         {"a duplicate name", json("\"Wes Dunmore\"", "\"zed o'malley\""),
          "the wrestler name \"zed o'malley\" appears twice"},
+        {"a duplicate name in another script's letter case",
+         json("\"brands\": [\"Harborside\"]", "\"brands\": [\"Harborside\", \"Zoë\", \"ZOË\"]"),
+         "appears twice"},
         {"an unsafe picture name", json("\"picture\": \"zed.jpg\"", "\"picture\": \"../zed.jpg\""),
          "must be a bare file name"},
     };
