@@ -81,36 +81,43 @@ void moveIntoPlace(const std::filesystem::path& from, const std::filesystem::pat
     }
 }
 
-// The process that made a temporary file of ours, from its name; nothing for
-// a name that is not ours.
-std::optional<pid_t> ownerOf(const std::string& name) {
-    if (!name.starts_with(kTempPrefix))
-        return std::nullopt;
-    const std::string rest = name.substr(kTempPrefix.size());
-    const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
-        return std::nullopt;
-    try {
-        return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
-void removeStaleTempFiles(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> leftByEndedRuns(const std::filesystem::path& folder,
+                                                   std::string_view prefix) {
+    // The run that made an entry, from its name; nothing for a name that is not ours.
+    const auto ownerOf = [prefix](const std::string& name) -> std::optional<pid_t> {
+        if (!name.starts_with(prefix))
+            return std::nullopt;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
+            return std::nullopt;
+        try {
+            return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    std::vector<std::filesystem::path> left;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const auto owner = ownerOf(entry.path().filename().string());
         if (!owner || *owner == ::getpid())
             continue;
-        // Only a run that has ended leaves its files to us.
+        // Only a run that has ended leaves its entries to us.
         if (::kill(*owner, 0) == 0 || errno != ESRCH)
             continue;
+        left.push_back(entry.path());
+    }
+    return left;
+}
+
+void removeStaleTempFiles(const std::filesystem::path& folder) {
+    for (const auto& path : leftByEndedRuns(folder, kTempPrefix)) {
         std::error_code ignored;
-        if (entry.is_regular_file(ignored))
-            std::filesystem::remove(entry.path(), ignored);
+        if (std::filesystem::is_regular_file(path, ignored))
+            std::filesystem::remove(path, ignored);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace slamvale::newdb {
 
@@ -19,5 +21,10 @@ void createNewDatabase(const std::filesystem::path& target, const std::string& p
 // while building a database left in `folder`. Files of runs still going are
 // left alone. createNewDatabase does this first.
 void removeStaleTempFiles(const std::filesystem::path& folder);
+
+// The entries of `folder` named `<prefix><pid>-...` whose run has ended: what
+// a killed run left behind. Entries of runs still going are not listed.
+std::vector<std::filesystem::path> leftByEndedRuns(const std::filesystem::path& folder,
+                                                   std::string_view prefix);
 
 } // namespace slamvale::newdb

@@ -33,31 +33,12 @@ std::string withPeriod(std::string text) {
     return text;
 }
 
-// The process that made a temporary folder, from its name.
-std::optional<pid_t> ownerOf(const std::string& name) {
-    if (!name.starts_with(kTempFolderPrefix))
-        return std::nullopt;
-    const std::string rest = name.substr(kTempFolderPrefix.size());
-    const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
-        return std::nullopt;
-    try {
-        return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 // What runs killed while making a folder left beside it.
 void removeStaleTempFolders(const fs::path& parent) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(parent, ec)) {
-        const auto owner = ownerOf(entry.path().filename().string());
-        if (!owner || *owner == ::getpid() || ::kill(*owner, 0) == 0 || errno != ESRCH)
-            continue;
+    for (const auto& path : newdb::leftByEndedRuns(parent, kTempFolderPrefix)) {
         std::error_code ignored;
-        if (entry.is_directory(ignored))
-            fs::remove_all(entry.path(), ignored);
+        if (fs::is_directory(path, ignored))
+            fs::remove_all(path, ignored);
     }
 }
 
