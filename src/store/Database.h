@@ -128,6 +128,8 @@ public:
     // is not one the game can hold; the row it names could not be read anyway.
     std::int16_t reference(int column) const;
     std::string text(int column) const;
+    // The same text without a copy: valid until the next step() or reset().
+    std::string_view textView(int column) const;
     std::optional<std::string> optionalText(int column) const;
 
 private:

@@ -4,6 +4,27 @@
 
 namespace slamvale::store {
 
+void ReignList::append(std::string_view holder, std::string_view date) {
+    text_.append(holder);
+    const std::size_t holderEnd = text_.size();
+    text_.append(date);
+    ends_.push_back(Ends{holderEnd, text_.size()});
+}
+
+void ReignList::clear() {
+    text_.clear();
+    ends_.clear();
+}
+
+std::string_view ReignList::holder(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1].date;
+    return std::string_view(text_).substr(start, ends_[i].holder - start);
+}
+
+std::string_view ReignList::date(std::size_t i) const {
+    return std::string_view(text_).substr(ends_[i].holder, ends_[i].date - ends_[i].holder);
+}
+
 std::vector<BeltEntry> listBeltEntries(Database& db) {
     // A belt the game cannot hold is left out here as from every other list.
     Statement statement(db, "SELECT ID, BeltName FROM Belts WHERE ID " +
@@ -26,7 +47,7 @@ std::optional<BeltReigns> reignsOfBelt(Database& db, std::int64_t beltId) {
     BeltReigns result;
     result.Picture = statement.text(0);
     do {
-        result.reigns.push_back(ReignRow{statement.text(1), statement.text(2)});
+        result.reigns.append(statement.textView(1), statement.textView(2));
     } while (statement.step());
     return result;
 }

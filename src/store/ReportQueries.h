@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace slamvale::store {
@@ -19,16 +20,35 @@ struct BeltEntry {
     std::string BeltName;
 };
 
-// One reign of a championship: who won it and when ("YYYY-MM-DD" as stored).
-struct ReignRow {
-    std::string Holder;
-    std::string Date;
+// A championship's reigns in order: who won it and when ("YYYY-MM-DD" as
+// stored). A long history holds 100,000 reigns, so their texts share one
+// buffer instead of two strings apiece: a read makes a handful of allocations
+// and the grid keeps them at a fraction of the memory.
+class ReignList {
+public:
+    void append(std::string_view holder, std::string_view date);
+    void clear();
+
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view holder(std::size_t i) const;
+    std::string_view date(std::size_t i) const;
+
+private:
+    // Where each reign's holder and date end in text_; the holder starts
+    // where the reign before ended.
+    struct Ends {
+        std::size_t holder;
+        std::size_t date;
+    };
+    std::string text_;
+    std::vector<Ends> ends_;
 };
 
 // A championship's picture and its reigns, newest first.
 struct BeltReigns {
     std::string Picture;
-    std::vector<ReignRow> reigns;
+    ReignList reigns;
 };
 
 // Every championship, names in ascending order.

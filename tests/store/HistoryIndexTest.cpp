@@ -59,8 +59,8 @@ HistoryReads readHistory(Database& db, std::int16_t beltId) {
     for (const auto& row : store::beltHistoryByName(db, "Iron Crown"))
         reads.byName.push_back(row.Holder.value_or("(none)"));
     if (const auto reigns = store::reignsOfBelt(db, beltId))
-        for (const auto& reign : reigns->reigns)
-            reads.report.push_back(reign.Holder);
+        for (std::size_t i = 0; i < reigns->reigns.size(); ++i)
+            reads.report.emplace_back(reigns->reigns.holder(i));
     return reads;
 }
 
@@ -124,6 +124,36 @@ TEST_F(HistoryIndexTest, ANewStoreHasItAndTheHistoryReadsUseItWithoutSorting) {
                                                                                       << steps;
         EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << steps;
     }
+}
+
+// The report keeps every reign's texts in one buffer: each holder and date
+// must still come back whole and apart, empty ones and long ones included.
+TEST_F(HistoryIndexTest, TheReportsReadKeepsEachHoldersAndDatesTextApart) {
+    store::BeltRow row;
+    row.BeltName = "Odd Prize";
+    const auto belt = store::insertBelt(db(), row);
+    const std::string longHolder(300, 'x');
+    // Written as a hand-edited file may hold them: an empty holder, an empty
+    // date, a holder longer than the editor allows, a name with a quote mark.
+    store::Statement insert(db(), "INSERT INTO TitleHistory (ID, BeltID, Holder, Date) "
+                                  "VALUES (?, ?, ?, ?)");
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"", "2024-05-05"}, {"Ann O'Hare", ""}, {longHolder, "2023-01-01"}, {"", ""}};
+    std::int64_t id = 1;
+    for (const auto& [holder, date] : rows) {
+        insert.reset().bind(1, id++).bind(2, belt).bind(3, holder).bind(4, date);
+        insert.run();
+    }
+
+    const auto read = store::reignsOfBelt(db(), belt);
+    ASSERT_TRUE(read.has_value());
+    // Date descending, then ID descending: the empty dates last, the later of them first.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"", "2024-05-05"}, {longHolder, "2023-01-01"}, {"", ""}, {"Ann O'Hare", ""}};
+    std::vector<std::pair<std::string, std::string>> got;
+    for (std::size_t i = 0; i < read->reigns.size(); ++i)
+        got.emplace_back(read->reigns.holder(i), read->reigns.date(i));
+    EXPECT_EQ(got, expected);
 }
 
 // An older roster gains the index on its first opening for writing, whether

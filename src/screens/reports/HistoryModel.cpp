@@ -9,7 +9,7 @@ namespace slamvale {
 
 HistoryModel::HistoryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void HistoryModel::setReigns(std::vector<store::ReignRow> reigns) {
+void HistoryModel::setReigns(store::ReignList reigns) {
     beginResetModel();
     reigns_ = std::move(reigns);
     endResetModel();
@@ -22,15 +22,16 @@ void HistoryModel::clear() {
 QString HistoryModel::cellText(int row, int column) const {
     if (row < 0 || row >= rowCount())
         return {};
-    const store::ReignRow& reign = reigns_[static_cast<std::size_t>(row)];
+    const auto at = static_cast<std::size_t>(row);
     switch (column) {
     case Number:
         return QString::number(rowCount() - row);
     case Holder:
-        return QString::fromStdString(reign.Holder);
-    case DateWon:
-        return reign.Date.empty() ? QString()
-                                  : QString::fromStdString(store::displayDate(reign.Date));
+        return QString::fromUtf8(reigns_.holder(at));
+    case DateWon: {
+        const std::string_view date = reigns_.date(at);
+        return date.empty() ? QString() : QString::fromStdString(store::displayDate(date));
+    }
     default:
         return {};
     }

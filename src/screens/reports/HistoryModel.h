@@ -4,8 +4,6 @@
 
 #include <QAbstractTableModel>
 
-#include <vector>
-
 namespace slamvale {
 
 // One championship's reigns in the title-history grid, newest first. Reigns
@@ -18,7 +16,7 @@ public:
     explicit HistoryModel(QObject* parent = nullptr);
 
     // Takes the reigns in the order to show them; no reigns leaves the header alone.
-    void setReigns(std::vector<store::ReignRow> reigns);
+    void setReigns(store::ReignList reigns);
     void clear();
 
     QString cellText(int row, int column) const;
@@ -32,7 +30,7 @@ public:
 
 private:
     // Kept as read: the few rows on show are converted when drawn.
-    std::vector<store::ReignRow> reigns_;
+    store::ReignList reigns_;
 };
 
 } // namespace slamvale
