@@ -282,7 +282,7 @@ constexpr Row color18[] = {
 
 // clang-format on
 
-constexpr std::array<std::span<const Row>, 19> kColor{
+constexpr std::array<Table, 19> kColor{
     color0,  color1,  color2,  color3,  color4,  color5,  color6,  color7,  color8, color9,
     color10, color11, color12, color13, color14, color15, color16, color17, color18};
 
@@ -291,7 +291,13 @@ constexpr std::array<std::span<const Row>, 19> kColor{
 std::span<const Row> colorRows(int code) {
     if (code < 0 || code >= static_cast<int>(kColor.size()))
         return {};
-    return kColor[static_cast<std::size_t>(code)];
+    return kColor[static_cast<std::size_t>(code)].rows();
+}
+
+const Table* colorTable(int code) {
+    if (code < 0 || code >= static_cast<int>(kColor.size()))
+        return nullptr;
+    return &kColor[static_cast<std::size_t>(code)];
 }
 
 } // namespace slamvale::commentary

@@ -36,42 +36,6 @@ bool between(int value, int low, int high) {
     return value >= low && value <= high;
 }
 
-const std::string& slotText(Slot slot, const MatchState& st) {
-    static const std::string none;
-    const auto& names = st.Setup.MatchWrestlerName;
-    switch (slot) {
-    case Slot::Attacker:
-        return names[st.attackerSlot()];
-    case Slot::Defender:
-        return names[st.defenderSlot()];
-    case Slot::AttackerPartner:
-        return names[st.attackerPartnerSlot()];
-    case Slot::DefenderPartner:
-        return names[st.defenderPartnerSlot()];
-    case Slot::Move:
-        return st.CurrentMove;
-    case Slot::AttackerFinisher:
-        return st.MoveSet[st.attackerSlot()][FinisherMove].Name;
-    case Slot::Name0:
-        return names[0];
-    case Slot::Name1:
-        return names[1];
-    case Slot::Name2:
-        return names[2];
-    case Slot::Name3:
-        return names[3];
-    case Slot::Finisher0:
-        return st.MoveSet[0][FinisherMove].Name;
-    case Slot::Finisher1:
-        return st.MoveSet[1][FinisherMove].Name;
-    case Slot::MatchType:
-        return st.MatchRulesCaption;
-    case Slot::Text:
-        break;
-    }
-    return none;
-}
-
 } // namespace
 
 int damageValue(std::string_view text) {
@@ -214,26 +178,157 @@ const Row* pickRow(std::span<const Row> rows, int roll, const MatchState& st) {
     return nullptr;
 }
 
-void LineParts::appendTo(std::string& out) const {
-    const std::size_t at = out.size();
-    out.resize(at + size_);
-    char* to = out.data() + at;
-    for (std::size_t i = 0; i < count_; ++i) {
-        std::memcpy(to, data_[i], length_[i]);
-        to += length_[i];
+std::string_view slotText(Slot slot, const MatchState& st) {
+    const auto& names = st.Setup.MatchWrestlerName;
+    switch (slot) {
+    case Slot::Attacker:
+        return names[st.attackerSlot()];
+    case Slot::Defender:
+        return names[st.defenderSlot()];
+    case Slot::AttackerPartner:
+        return names[st.attackerPartnerSlot()];
+    case Slot::DefenderPartner:
+        return names[st.defenderPartnerSlot()];
+    case Slot::Move:
+        return st.CurrentMove;
+    case Slot::AttackerFinisher:
+        return st.MoveSet[st.attackerSlot()][FinisherMove].Name;
+    case Slot::Name0:
+        return names[0];
+    case Slot::Name1:
+        return names[1];
+    case Slot::Name2:
+        return names[2];
+    case Slot::Name3:
+        return names[3];
+    case Slot::Finisher0:
+        return st.MoveSet[0][FinisherMove].Name;
+    case Slot::Finisher1:
+        return st.MoveSet[1][FinisherMove].Name;
+    case Slot::MatchType:
+        return st.MatchRulesCaption;
+    case Slot::Text:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+// Most pieces are a few words long: fixed-size copies that the compiler turns
+// into a load and a store each, the second overlapping the first, instead of
+// a call per piece.
+inline char* copyShort(char* to, const char* from, std::size_t n) {
+    if (n <= 16) {
+        if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    } else if (n <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else {
+        std::memcpy(to, from, n);
+    }
+    return to + n;
+}
+
+// Slot::Text and the slots that follow it in the enumeration, up to the
+// attacker's finisher: the ones the event lines use.
+constexpr std::size_t kCommonSlots = static_cast<std::size_t>(Slot::AttackerFinisher) + 1;
+
+constexpr std::string_view kSeparator = "\r\n\r\n";
+constexpr std::string_view kColon = ": ";
+
+// The slots of the event lines, looked up once per line. Place 0 is left for
+// the piece being written, so that a piece is one indexed read either way.
+class CommonSlots {
+public:
+    explicit CommonSlots(const MatchState& st) : st_(st) {
+        const auto& names = st.Setup.MatchWrestlerName;
+        const std::uint8_t attacker = st.attackerSlot();
+        set(Slot::Attacker, names[attacker]);
+        set(Slot::Defender, names[st.defenderSlot()]);
+        set(Slot::AttackerPartner, names[st.attackerPartnerSlot()]);
+        set(Slot::DefenderPartner, names[st.defenderPartnerSlot()]);
+        set(Slot::Move, st.CurrentMove);
+        set(Slot::AttackerFinisher, st.MoveSet[attacker][FinisherMove].Name);
+    }
+
+    std::string_view text(const Piece& piece) {
+        const auto slot = static_cast<std::size_t>(piece.slot());
+        if (slot >= kCommonSlots)
+            return slotText(piece.slot(), st_);
+        view_[0] = piece.text();
+        return view_[slot];
+    }
+    std::string_view slot(Slot slot) const {
+        const auto i = static_cast<std::size_t>(slot);
+        return i < kCommonSlots ? view_[i] : slotText(slot, st_);
+    }
+
+private:
+    void set(Slot slot, std::string_view text) { view_[static_cast<std::size_t>(slot)] = text; }
+
+    const MatchState& st_;
+    std::string_view view_[kCommonSlots];
+};
+
+// `announcer` null: the template alone, without a prefix.
+void appendLine(std::string& box, bool separated, const std::string_view* announcer,
+                const Line* line, const MatchState& st) {
+    std::size_t size = 0;
+    if (announcer != nullptr)
+        size = (separated ? kSeparator.size() : 0) + announcer->size() + kColon.size();
+    if (line == nullptr) {
+        if (announcer != nullptr) {
+            if (separated)
+                box.append(kSeparator);
+            box.append(*announcer);
+            box.append(kColon);
+        }
+        return;
+    }
+    CommonSlots slots(st);
+    size += line->fixedSize();
+    for (const Slot slot : line->slots())
+        size += slots.slot(slot).size();
+    // The line is written straight into the box's own memory: one growth,
+    // and no second copy that would read back bytes just stored.
+    const std::size_t at = box.size();
+    box.resize(at + size);
+    char* to = box.data() + at;
+    if (announcer != nullptr) {
+        if (separated) {
+            std::memcpy(to, kSeparator.data(), kSeparator.size());
+            to += kSeparator.size();
+        }
+        to = copyShort(to, announcer->data(), announcer->size());
+        std::memcpy(to, kColon.data(), kColon.size());
+        to += kColon.size();
+    }
+    for (const Piece& piece : line->pieces()) {
+        const std::string_view text = slots.text(piece);
+        to = copyShort(to, text.data(), text.size());
     }
 }
 
-void addLine(const Line& line, const MatchState& st, LineParts& parts) {
-    for (const Piece& piece : line.pieces())
-        parts.add(piece.slot == Slot::Text ? piece.text
-                                           : std::string_view(slotText(piece.slot, st)));
+} // namespace
+
+void appendAnnouncerLine(std::string& box, bool separated, std::string_view announcer,
+                         const Line* line, const MatchState& st) {
+    appendLine(box, separated, &announcer, line, st);
 }
 
 void renderLine(const Line& line, const MatchState& st, std::string& out) {
-    LineParts parts;
-    addLine(line, st, parts);
-    parts.appendTo(out);
+    appendLine(out, false, nullptr, &line, st);
 }
 
 } // namespace slamvale::commentary

@@ -35,13 +35,23 @@ enum class Slot : std::uint8_t {
     MatchType,
 };
 
-struct Piece {
-    Slot slot = Slot::Text;
-    std::string_view text;
-
+// Sixteen bytes, so that a row's pieces take few cache lines.
+class Piece {
+public:
     constexpr Piece() = default;
-    constexpr Piece(const char* fragment) : text(fragment) {}
-    constexpr Piece(Slot s) : slot(s) {}
+    constexpr Piece(const char* fragment)
+        : data_(fragment),
+          size_(static_cast<std::uint32_t>(std::char_traits<char>::length(fragment))) {}
+    constexpr Piece(Slot s) : slot_(s) {}
+
+    constexpr Slot slot() const { return slot_; }
+    // The fragment of a Slot::Text piece; empty for the others.
+    constexpr std::string_view text() const { return {data_, size_}; }
+
+private:
+    const char* data_ = "";
+    std::uint32_t size_ = 0;
+    Slot slot_ = Slot::Text;
 };
 
 // A sentence template. Fixed capacity keeps the tables constexpr; a template
@@ -54,16 +64,30 @@ public:
     constexpr Line(std::initializer_list<Piece> pieces) {
         if (pieces.size() > Capacity)
             throw std::length_error("sentence template has too many pieces");
-        for (const Piece& p : pieces)
+        for (const Piece& p : pieces) {
             pieces_[count_++] = p;
+            if (p.slot() == Slot::Text)
+                fixedSize_ = static_cast<std::uint16_t>(fixedSize_ + p.text().size());
+            else
+                slots_[slotCount_++] = p.slot();
+        }
     }
 
     constexpr std::span<const Piece> pieces() const { return {pieces_.data(), count_}; }
     constexpr bool empty() const { return count_ == 0; }
+    // The length of the fixed fragments together, and the slots in order:
+    // a line's length is known before it is written from these alone.
+    constexpr std::size_t fixedSize() const { return fixedSize_; }
+    constexpr std::span<const Slot> slots() const { return {slots_.data(), slotCount_}; }
 
 private:
+    // The counts first and the pieces last: a short line is read from the
+    // first cache lines of its row only.
+    std::uint8_t count_ = 0;
+    std::uint8_t slotCount_ = 0;
+    std::uint16_t fixedSize_ = 0;
+    std::array<Slot, Capacity> slots_{};
     std::array<Piece, Capacity> pieces_{};
-    std::size_t count_ = 0;
 };
 
 // A row that writes nothing after the announcer's prefix.
@@ -158,34 +182,69 @@ bool holds(When when, const MatchState& st);
 // The first row whose roll range holds `roll` and whose condition holds.
 const Row* pickRow(std::span<const Row> rows, int roll, const MatchState& st);
 
-// The texts of one announcer line in order: his name and the separators, then
-// the template's pieces. They are gathered first and written with one growth
-// of the box; a line costs no temporary string.
-class LineParts {
+// A table with, for each roll from 0 to 9, the stretch of rows whose ranges
+// can hold it: a line scans one or two rows instead of the whole table.
+class Table {
 public:
-    static constexpr std::size_t Capacity = Line::Capacity + 3;
+    static constexpr int Rolls = 10;
 
-    void add(std::string_view text) {
-        data_[count_] = text.data();
-        length_[count_] = text.size();
-        ++count_;
-        size_ += text.size();
+    constexpr Table() = default;
+    constexpr Table(std::span<const Row> rows) : rows_(rows) {
+        if (rows.size() > 255)
+            throw std::length_error("sentence table has too many rows to index");
+        for (int roll = 0; roll < Rolls; ++roll) {
+            std::size_t begin = rows.size();
+            std::size_t end = 0;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (roll >= rows[i].first && roll <= rows[i].last) {
+                    begin = begin < i ? begin : i;
+                    end = i + 1;
+                }
+            }
+            begin_[static_cast<std::size_t>(roll)] =
+                static_cast<std::uint8_t>(begin < end ? begin : 0);
+            end_[static_cast<std::size_t>(roll)] = static_cast<std::uint8_t>(end);
+        }
     }
-    // Appends every part to `out`.
-    void appendTo(std::string& out) const;
+
+    template <std::size_t N>
+    constexpr Table(const Row (&rows)[N]) : Table(std::span<const Row>(rows)) {}
+
+    constexpr std::span<const Row> rows() const { return rows_; }
+
+    // Same choice as pickRow over rows().
+    const Row* pick(int roll, const MatchState& st) const {
+        if (roll < 0 || roll >= Rolls)
+            return pickRow(rows_, roll, st);
+        const auto r = static_cast<std::size_t>(roll);
+        for (std::size_t i = begin_[r]; i < end_[r]; ++i) {
+            const Row& row = rows_[i];
+            if (roll >= row.first && roll <= row.last &&
+                (row.when == When::Always || holds(row.when, st)))
+                return &row;
+        }
+        return nullptr;
+    }
 
 private:
-    // Plain arrays, left unset beyond count_: a line is built for every event,
-    // and clearing room for fourteen parts would cost more than filling five.
-    const char* data_[Capacity];
-    std::size_t length_[Capacity];
-    std::size_t count_ = 0;
-    std::size_t size_ = 0;
+    std::span<const Row> rows_;
+    std::array<std::uint8_t, Rolls> begin_{};
+    std::array<std::uint8_t, Rolls> end_{};
 };
 
-// Adds the filled template's texts to `parts`; they point into the state and
-// the tables, so they are written before the state changes.
-void addLine(const Line& line, const MatchState& st, LineParts& parts);
+// The indexed tables of a code; nullptr for a code that has no table.
+const Table* playByPlayTable(int code);
+const Table* colorTable(int code);
+
+// The text a slot stands for in this state; empty for Slot::Text.
+std::string_view slotText(Slot slot, const MatchState& st);
+
+// Appends one announcer line to the box: the blank line before it (when
+// `separated`), the announcer's name, ": " and the filled template (nothing
+// after the prefix when `line` is null). The texts are gathered first and
+// written into the box with one growth: a line costs no temporary string.
+void appendAnnouncerLine(std::string& box, bool separated, std::string_view announcer,
+                         const Line* line, const MatchState& st);
 
 // Appends the filled template to `out`.
 void renderLine(const Line& line, const MatchState& st, std::string& out);

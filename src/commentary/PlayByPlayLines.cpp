@@ -247,16 +247,22 @@ constexpr Row pbp19[] = {
 
 // clang-format on
 
-constexpr std::array<std::span<const Row>, 20> kPlayByPlay{
-    pbp0,  pbp1,  pbp2,  pbp3,  pbp4,  pbp5,  pbp6,  pbp7,  pbp8,  pbp9,
-    pbp10, pbp11, pbp12, pbp13, pbp14, pbp15, pbp16, pbp17, pbp18, pbp19};
+constexpr std::array<Table, 20> kPlayByPlay{pbp0,  pbp1,  pbp2,  pbp3,  pbp4,  pbp5,  pbp6,
+                                            pbp7,  pbp8,  pbp9,  pbp10, pbp11, pbp12, pbp13,
+                                            pbp14, pbp15, pbp16, pbp17, pbp18, pbp19};
 
 } // namespace
 
 std::span<const Row> playByPlayRows(int code) {
     if (code < 0 || code >= static_cast<int>(kPlayByPlay.size()))
         return {};
-    return kPlayByPlay[static_cast<std::size_t>(code)];
+    return kPlayByPlay[static_cast<std::size_t>(code)].rows();
+}
+
+const Table* playByPlayTable(int code) {
+    if (code < 0 || code >= static_cast<int>(kPlayByPlay.size()))
+        return nullptr;
+    return &kPlayByPlay[static_cast<std::size_t>(code)];
 }
 
 } // namespace slamvale::commentary
