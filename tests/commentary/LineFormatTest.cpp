@@ -104,6 +104,27 @@ TEST(LineFormat, AnnouncersRollOnTheirOwn) {
                    "done for as well.");
 }
 
+// Pieces are copied by length class (up to 3, 7, 16 and 32 bytes, and
+// longer); names and moves of every length from empty to well past the
+// longest class must come out whole, next to the fixed fragments around them.
+TEST(LineFormat, NamesAndMovesOfEveryLengthAreWrittenWhole) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        MatchState st = freshMatch();
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i)
+            name += char('a' + i % 26);
+        st.Setup.MatchWrestlerName[0] = name;
+        st.CurrentMove = std::string(40 - length, 'M');
+        st.MatchAnnouncerName[0] = name + "Pat";
+        // Roll 2 of code 3: "<Attacker> attempts to do some damage to <Defender> with the <Move>."
+        EXPECT_EQ(speak(st, Who::PlayByPlay, 3, 2),
+                  "\r\n\r\n" + name + "Pat: " + name +
+                      " attempts to do some damage to Duke with the " +
+                      std::string(40 - length, 'M') + ".")
+            << "length " << length;
+    }
+}
+
 TEST(LineFormat, NamesWithColonsAndLineBreaksAreWrittenUnchanged) {
     MatchState st = freshMatch();
     st.MatchAnnouncerName = {"Pat: \"The Voice\"", "Cole\r\nJr"};

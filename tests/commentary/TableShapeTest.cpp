@@ -90,6 +90,31 @@ TEST(TableShape, EveryRollOfEveryCodeHasExactlyOneRow) {
     });
 }
 
+// The per-roll index of a table must choose exactly the row a scan of the
+// whole table would: an index stretch cut one row short would drop a sentence.
+TEST(TableShape, IndexedTablesChooseTheRowTheScanChooses) {
+    int mismatches = 0;
+    forBoundaryStates([&](const MatchState& st) {
+        for (int roll = 0; roll < 10; ++roll) {
+            for (int code = 0; code < kPlayByPlayCodes; ++code) {
+                const Row* indexed = playByPlayTable(code)->pick(roll, st);
+                if (indexed != pickRow(playByPlayRows(code), roll, st) && ++mismatches <= 5)
+                    ADD_FAILURE() << "play-by-play code " << code << " roll " << roll;
+            }
+            for (int code = 0; code < kColorCodes; ++code) {
+                const Row* indexed = colorTable(code)->pick(roll, st);
+                if (indexed != pickRow(colorRows(code), roll, st) && ++mismatches <= 5)
+                    ADD_FAILURE() << "colour code " << code << " roll " << roll;
+            }
+        }
+    });
+    EXPECT_EQ(mismatches, 0);
+    for (int code : {-1, kPlayByPlayCodes})
+        EXPECT_EQ(playByPlayTable(code), nullptr) << code;
+    for (int code : {-1, kColorCodes})
+        EXPECT_EQ(colorTable(code), nullptr) << code;
+}
+
 TEST(TableShape, CodesOutsideTheTablesHaveNoRows) {
     for (int code : {-32768, -1, kPlayByPlayCodes, 1000})
         EXPECT_TRUE(playByPlayRows(code).empty()) << code;
