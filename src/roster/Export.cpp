@@ -5,6 +5,10 @@
 #include "roster/Zip.h"
 #include "store/Queries.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
@@ -21,103 +25,78 @@ std::string packable(const std::string& name) {
     return isSafeMediaName(name) ? name : std::string();
 }
 
-Pack readPack(store::Database& db, const std::vector<std::string>& only) {
-    std::map<std::int16_t, std::string> brandNames;
-    for (const auto& brand : store::listBrands(db)) {
-        brandNames[brand.ID] = brand.BrandName;
+// roster.json is written to a hidden file beside the pack, then packed like
+// a picture; the file goes when the pack is done, or not.
+class JsonFile {
+public:
+    explicit JsonFile(const fs::path& target) {
+        const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+        path_ = folder /
+                ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".json");
+        out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        out_.open(path_, std::ios::binary | std::ios::trunc);
+        if (!out_) {
+            throw std::runtime_error("The pack '" + target.string() + "' cannot be written ('" +
+                                     path_.string() + "' cannot be made).");
+        }
     }
-    auto wrestlers = store::listWrestlers(db);
-    std::map<std::int16_t, std::string> wrestlerNames;
-    for (const auto& w : wrestlers) {
-        wrestlerNames[w.ID] = w.WrestlerName;
+    JsonFile(const JsonFile&) = delete;
+    JsonFile& operator=(const JsonFile&) = delete;
+    ~JsonFile() {
+        out_.close();
+        std::error_code ec;
+        fs::remove(path_, ec);
+    }
+    std::ostream& out() { return out_; }
+    const fs::path& path() const { return path_; }
+    void close() {
+        out_.close();
+        if (!out_) {
+            throw std::runtime_error("'" + path_.string() + "' could not be written.");
+        }
     }
 
-    std::set<std::string> chosen;
-    for (const auto& name : only) {
-        chosen.insert(foldedName(name));
-    }
-    Pack pack;
-    std::set<std::string> usedBrands;
-    std::set<std::string> found;
-    for (auto& row : wrestlers) {
-        if (!chosen.empty() && chosen.count(foldedName(row.WrestlerName)) == 0) {
-            continue;
-        }
-        found.insert(foldedName(row.WrestlerName));
-        PackWrestler w;
-        const auto brand = brandNames.find(row.Brand);
-        w.brand = brand != brandNames.end() ? brand->second : std::string();
-        usedBrands.insert(w.brand);
-        row.Picture = packable(row.Picture);
-        row.Music = packable(row.Music);
-        w.row = std::move(row);
-        pack.wrestlers.push_back(std::move(w));
-    }
-    for (const auto& name : only) {
-        if (found.count(foldedName(name)) == 0) {
-            throw PackError("There is no wrestler named \"" + name + "\" in the roster.");
-        }
-    }
-    for (const auto& [id, name] : brandNames) {
-        if (chosen.empty() || usedBrands.count(name) != 0) {
-            pack.brands.push_back(name);
-        }
-    }
-    if (!chosen.empty()) {
-        return pack;
-    }
-
-    for (const auto& row : store::listBelts(db)) {
-        PackBelt belt;
-        belt.row = row;
-        belt.row.Picture = packable(row.Picture);
-        for (const auto id : {row.Holder1, row.Holder2}) {
-            const auto holder = wrestlerNames.find(id);
-            if (id != 0 && holder != wrestlerNames.end()) {
-                belt.holders.push_back(holder->second);
-            }
-        }
-        // A holder deleted from the roster leaves the title vacant, and a
-        // tag-team title with one holder left is vacant for the game too.
-        if (row.Type == store::kTagTeamBelt && belt.holders.size() != 2) {
-            belt.holders.clear();
-        }
-        for (const auto& change : store::titleHistoryOfBelt(db, row.ID)) {
-            belt.history.push_back({change.Holder, change.Date});
-        }
-        pack.belts.push_back(std::move(belt));
-    }
-    for (auto row : store::listAnnouncers(db)) {
-        row.Picture = packable(row.Picture);
-        pack.announcers.push_back(std::move(row));
-    }
-    pack.moves = store::listMoves(db);
-    return pack;
-}
+private:
+    fs::path path_;
+    std::array<char, 1 << 16> buffer_{};
+    std::ofstream out_;
+};
 
 } // namespace
 
 ExportSummary exportPack(store::Database& db, const fs::path& programDir, const fs::path& target,
                          const std::vector<std::string>& only,
                          const std::function<void(double)>& progress) {
-    const Pack pack = readPack(db, only);
-    const std::string json = packJson(pack);
-    // What this writes, an import must take: check it the way an import will.
-    try {
-        parsePack(json);
-    } catch (const PackError& error) {
-        throw PackError(std::string("The roster cannot be exported as it is: ") + error.what());
+    // The names that stand for IDs: a brand's, and a belt holder's.
+    std::map<std::int16_t, std::string> brandNames;
+    for (const auto& brand : store::listBrands(db)) {
+        brandNames[brand.ID] = brand.BrandName;
+    }
+    std::set<std::string> chosen;
+    for (const auto& name : only) {
+        chosen.insert(foldedName(name));
+    }
+    const auto isChosen = [&](const std::string& name) {
+        return chosen.empty() || chosen.count(foldedName(name)) != 0;
+    };
+    std::map<std::int16_t, std::string> wrestlerNames;
+    std::set<std::int16_t> usedBrands;
+    std::set<std::string> found;
+    store::forEachWrestler(db, [&](const store::WrestlerRow& row) {
+        wrestlerNames[row.ID] = row.WrestlerName;
+        if (isChosen(row.WrestlerName)) {
+            found.insert(foldedName(row.WrestlerName));
+            usedBrands.insert(row.Brand);
+        }
+    });
+    for (const auto& name : only) {
+        if (found.count(foldedName(name)) == 0) {
+            throw PackError("There is no wrestler named \"" + name + "\" in the roster.");
+        }
     }
 
     ExportSummary summary;
-    summary.wrestlers = static_cast<int>(pack.wrestlers.size());
-    summary.brands = static_cast<int>(pack.brands.size());
-    summary.belts = static_cast<int>(pack.belts.size());
-    summary.announcers = static_cast<int>(pack.announcers.size());
-    summary.moves = static_cast<int>(pack.moves.size());
-
     ZipWriter zip(target);
-    zip.addText(kRosterEntry, json);
     std::set<std::string> added;
     const auto addMedia = [&](const char* folder, const std::string& name) {
         if (name.empty()) {
@@ -136,16 +115,79 @@ ExportSummary exportPack(store::Database& db, const fs::path& programDir, const 
         zip.addFile(entry, file);
         ++summary.files;
     };
-    for (const auto& w : pack.wrestlers) {
-        addMedia(kWrestlerPictures, w.row.Picture);
-        addMedia(kMusic, w.row.Music);
+
+    JsonFile json(target);
+    try {
+        // What this writes, an import must take: each record is checked as
+        // it is written, by the rules the import reads it with.
+        PackWriter writer(json.out());
+        for (const auto& [id, name] : brandNames) {
+            if (chosen.empty() || usedBrands.count(id) != 0) {
+                writer.brand(name);
+                ++summary.brands;
+            }
+        }
+        store::forEachWrestler(db, [&](const store::WrestlerRow& row) {
+            if (!isChosen(row.WrestlerName)) {
+                return;
+            }
+            PackWrestler w{row, {}};
+            const auto brand = brandNames.find(row.Brand);
+            w.brand = brand != brandNames.end() ? brand->second : std::string();
+            w.row.Picture = packable(row.Picture);
+            w.row.Music = packable(row.Music);
+            writer.wrestler(w);
+            addMedia(kWrestlerPictures, w.row.Picture);
+            addMedia(kMusic, w.row.Music);
+            ++summary.wrestlers;
+        });
+        if (chosen.empty()) {
+            // One query at a time: the belts' IDs first, then each belt and its history.
+            std::vector<std::int16_t> beltIds;
+            store::forEachBelt(db, [&](const store::BeltRow& row) { beltIds.push_back(row.ID); });
+            for (const auto id : beltIds) {
+                const auto row = store::findBelt(db, id);
+                if (!row) {
+                    continue;
+                }
+                PackBelt belt{*row, {}};
+                belt.row.Picture = packable(row->Picture);
+                for (const auto holderId : {row->Holder1, row->Holder2}) {
+                    const auto holder = wrestlerNames.find(holderId);
+                    if (holderId != 0 && holder != wrestlerNames.end()) {
+                        belt.holders.push_back(holder->second);
+                    }
+                }
+                // A holder deleted from the roster leaves the title vacant, and a
+                // tag-team title with one holder left is vacant for the game too.
+                if (row->Type == store::kTagTeamBelt && belt.holders.size() != 2) {
+                    belt.holders.clear();
+                }
+                writer.belt(belt);
+                store::forEachTitleHistoryOfBelt(db, id, [&](const store::TitleHistoryRow& h) {
+                    writer.titleChange({h.Holder, h.Date});
+                });
+                addMedia(kBeltPictures, belt.row.Picture);
+                ++summary.belts;
+            }
+            store::forEachAnnouncer(db, [&](const store::AnnouncerRow& row) {
+                auto announcer = row;
+                announcer.Picture = packable(row.Picture);
+                writer.announcer(announcer);
+                addMedia(kAnnouncerPictures, announcer.Picture);
+                ++summary.announcers;
+            });
+            store::forEachMove(db, [&](const store::MoveRow& row) {
+                writer.move(row);
+                ++summary.moves;
+            });
+        }
+        writer.finish();
+    } catch (const PackError& error) {
+        throw PackError(std::string("The roster cannot be exported as it is: ") + error.what());
     }
-    for (const auto& belt : pack.belts) {
-        addMedia(kBeltPictures, belt.row.Picture);
-    }
-    for (const auto& announcer : pack.announcers) {
-        addMedia(kAnnouncerPictures, announcer.Picture);
-    }
+    json.close();
+    zip.addFile(kRosterEntry, json.path(), ZipWriter::Packing::Compress);
     zip.finish(progress);
     return summary;
 }

@@ -133,29 +133,19 @@ struct MediaFile {
 class MediaPlan {
 public:
     // Unpacks every file the pack's roster names and holds, and finds each a name.
-    MediaPlan(ZipReader& zip, const Pack& pack, const fs::path& programDir, const fs::path& staging)
+    MediaPlan(ZipReader& zip, const std::vector<std::string>& named, const fs::path& programDir,
+              const fs::path& staging)
         : programDir_(programDir) {
-        const auto want = [&](const char* folder, const std::string& name) {
-            if (name.empty() || files_.count(key(folder, name)) != 0) {
-                return;
+        for (const auto& path : named) {
+            const auto slash = path.find('/');
+            const ZipEntry* entry = zip.find(path);
+            if (entry == nullptr || files_.count(path) != 0) {
+                continue; // the name is kept: the player may have that file
             }
-            const ZipEntry* entry = zip.find(std::string(folder) + "/" + name);
-            if (entry == nullptr) {
-                return; // the name is kept: the player may have that file
-            }
-            MediaFile file{folder, name, staging / std::to_string(files_.size()), name};
+            MediaFile file{path.substr(0, slash), path.substr(slash + 1),
+                           staging / std::to_string(files_.size()), path.substr(slash + 1)};
             zip.extractTo(*entry, file.staged);
-            files_.emplace(key(folder, name), std::move(file));
-        };
-        for (const auto& w : pack.wrestlers) {
-            want(kWrestlerPictures, w.row.Picture);
-            want(kMusic, w.row.Music);
-        }
-        for (const auto& belt : pack.belts) {
-            want(kBeltPictures, belt.row.Picture);
-        }
-        for (const auto& announcer : pack.announcers) {
-            want(kAnnouncerPictures, announcer.Picture);
+            files_.emplace(path, std::move(file));
         }
         chooseNames();
     }
@@ -316,131 +306,158 @@ MoveKey moveKey(const store::MoveRow& row) {
     return {foldedName(row.MoveName), row.MoveDamage, row.MoveSubDamage, row.MovePin, row.MoveSub};
 }
 
-class RowWriter {
+// Reads the pack through once to check all of it, noting only what an
+// import needs before it writes: how many steps, and which files.
+class PackSurvey : public PackVisitor {
+public:
+    void brand(const std::string&) override { ++records; }
+    void wrestler(const PackWrestler& w) override {
+        ++records;
+        want(kWrestlerPictures, w.row.Picture);
+        want(kMusic, w.row.Music);
+    }
+    void belt(const PackBelt& belt, TitleHistory&) override {
+        ++records;
+        want(kBeltPictures, belt.row.Picture);
+    }
+    void announcer(const store::AnnouncerRow& row) override {
+        ++records;
+        want(kAnnouncerPictures, row.Picture);
+    }
+    void move(const store::MoveRow&) override { ++records; }
+
+    std::size_t records = 0;
+    std::vector<std::string> files; // "wrestlers/zed.jpg", each once, in the order named
+
+private:
+    void want(const char* folder, const std::string& name) {
+        if (!name.empty() && named_.insert(std::string(folder) + "/" + name).second) {
+            files.push_back(std::string(folder) + "/" + name);
+        }
+    }
+    std::set<std::string> named_;
+};
+
+// Writes the pack's records as they are read, in one transaction that the
+// caller holds.
+class RowWriter : public PackVisitor {
 public:
     // A dry run reads the roster and works out every change, but writes nothing.
     RowWriter(store::Database& db, OnClash onClash, bool dryRun, ImportReport& report,
-              const std::function<void()>& step)
-        : db_(db), onClash_(onClash), dryRun_(dryRun), report_(report), step_(step) {
+              const std::function<void()>& step, MediaPlan& media)
+        : db_(db), onClash_(onClash), dryRun_(dryRun), report_(report), step_(step), media_(media) {
+        // Only the names of the roster are kept, and the library's moves.
         for (const auto& row : store::listBrands(db)) {
             brands_.add(row.BrandName, row.ID);
         }
-        for (const auto& row : store::listWrestlers(db)) {
-            wrestlers_.add(row.WrestlerName, row.ID);
-        }
-        for (const auto& row : store::listBelts(db)) {
-            belts_.add(row.BeltName, row.ID);
-        }
-        for (const auto& row : store::listAnnouncers(db)) {
+        store::forEachWrestler(
+            db, [&](const store::WrestlerRow& row) { wrestlers_.add(row.WrestlerName, row.ID); });
+        store::forEachBelt(db,
+                           [&](const store::BeltRow& row) { belts_.add(row.BeltName, row.ID); });
+        store::forEachAnnouncer(db, [&](const store::AnnouncerRow& row) {
             announcers_.add(row.AnnouncerName, row.ID);
-        }
-        for (const auto& row : store::listMoves(db)) {
-            moves_.insert(moveKey(row));
-        }
+        });
+        store::forEachMove(db, [&](const store::MoveRow& row) { moves_.insert(moveKey(row)); });
     }
 
-    void write(const Pack& pack, MediaPlan& media) {
-        std::map<std::string, std::int16_t> brandIds; // pack name -> ID
-        for (const auto& brand : pack.brands) {
-            if (const auto id = brands_.find(brand)) {
-                brandIds[foldedName(brand)] = *id;
-                report_.changes.push_back({ImportChange::Skipped,
-                                           "brand",
-                                           brand,
-                                           {},
-                                           "already in the roster; used as it is"});
-            } else {
-                const auto newId = stored([&] { return store::insertBrand(db_, {0, brand}); });
-                brands_.add(brand, newId);
-                brandIds[foldedName(brand)] = newId;
-                report_.changes.push_back({ImportChange::Added, "brand", brand, {}, {}});
-            }
-            step_();
+    void brand(const std::string& brand) override {
+        if (const auto id = brands_.find(brand)) {
+            brandIds_[foldedName(brand)] = *id;
+            report_.changes.push_back({ImportChange::Skipped,
+                                       "brand",
+                                       brand,
+                                       {},
+                                       "already in the roster; used as it is"});
+        } else {
+            const auto newId = stored([&] { return store::insertBrand(db_, {0, brand}); });
+            brands_.add(brand, newId);
+            brandIds_[foldedName(brand)] = newId;
+            report_.changes.push_back({ImportChange::Added, "brand", brand, {}, {}});
         }
+        step_();
+    }
 
-        std::map<std::string, std::int16_t> wrestlerIds;
-        for (const auto& w : pack.wrestlers) {
-            auto row = w.row;
-            row.Brand = w.brand.empty() ? 0 : brandIds.at(foldedName(w.brand));
-            // Files are taken in only for rows that are written.
-            const auto withFiles = [&] {
-                row.Picture = media.use(kWrestlerPictures, w.row.Picture);
-                row.Music = media.use(kMusic, w.row.Music);
-            };
-            wrestlerIds[foldedName(w.row.WrestlerName)] = place(
-                "wrestler", row.WrestlerName, wrestlers_, kWrestlerNameMax,
-                [&](std::int16_t id) {
-                    row.ID = id;
-                    withFiles();
-                    stored([&] { return store::updateWrestler(db_, row); });
-                },
-                [&](const std::string& name) {
-                    row.WrestlerName = name;
-                    withFiles();
-                    return stored([&] { return store::insertWrestler(db_, row); });
+    void wrestler(const PackWrestler& w) override {
+        auto row = w.row;
+        row.Brand = w.brand.empty() ? 0 : brandIds_.at(foldedName(w.brand));
+        // Files are taken in only for rows that are written.
+        const auto withFiles = [&] {
+            row.Picture = media_.use(kWrestlerPictures, w.row.Picture);
+            row.Music = media_.use(kMusic, w.row.Music);
+        };
+        wrestlerIds_[foldedName(w.row.WrestlerName)] = place(
+            "wrestler", row.WrestlerName, wrestlers_, kWrestlerNameMax,
+            [&](std::int16_t id) {
+                row.ID = id;
+                withFiles();
+                stored([&] { return store::updateWrestler(db_, row); });
+            },
+            [&](const std::string& name) {
+                row.WrestlerName = name;
+                withFiles();
+                return stored([&] { return store::insertWrestler(db_, row); });
+            });
+        step_();
+    }
+
+    void belt(const PackBelt& belt, TitleHistory& history) override {
+        auto row = belt.row;
+        row.Holder1 = belt.holders.size() > 0 ? wrestlerIds_.at(foldedName(belt.holders[0])) : 0;
+        row.Holder2 = belt.holders.size() > 1 ? wrestlerIds_.at(foldedName(belt.holders[1])) : 0;
+        place(
+            "belt", row.BeltName, belts_, kBeltNameMax,
+            [&](std::int16_t id) {
+                row.ID = id;
+                row.Picture = media_.use(kBeltPictures, belt.row.Picture);
+                stored([&] {
+                    store::updateBelt(db_, row);
+                    store::Statement clear(db_, "DELETE FROM TitleHistory WHERE BeltID = ?");
+                    clear.bind(1, id).run();
+                    writeHistory(id, history);
+                    return id;
                 });
-            step_();
-        }
-
-        for (const auto& belt : pack.belts) {
-            auto row = belt.row;
-            row.Holder1 = belt.holders.size() > 0 ? wrestlerIds.at(foldedName(belt.holders[0])) : 0;
-            row.Holder2 = belt.holders.size() > 1 ? wrestlerIds.at(foldedName(belt.holders[1])) : 0;
-            place(
-                "belt", row.BeltName, belts_, kBeltNameMax,
-                [&](std::int16_t id) {
-                    row.ID = id;
-                    row.Picture = media.use(kBeltPictures, belt.row.Picture);
-                    stored([&] {
-                        store::updateBelt(db_, row);
-                        store::Statement clear(db_, "DELETE FROM TitleHistory WHERE BeltID = ?");
-                        clear.bind(1, id).run();
-                        writeHistory(id, belt.history);
-                        return id;
-                    });
-                },
-                [&](const std::string& name) {
-                    row.BeltName = name;
-                    row.Picture = media.use(kBeltPictures, belt.row.Picture);
-                    return stored([&] {
-                        const auto id = store::insertBelt(db_, row);
-                        writeHistory(id, belt.history);
-                        return id;
-                    });
+            },
+            [&](const std::string& name) {
+                row.BeltName = name;
+                row.Picture = media_.use(kBeltPictures, belt.row.Picture);
+                return stored([&] {
+                    const auto id = store::insertBelt(db_, row);
+                    writeHistory(id, history);
+                    return id;
                 });
-            step_();
-        }
+            });
+        step_();
+    }
 
-        for (const auto& announcer : pack.announcers) {
-            auto row = announcer;
-            place(
-                "announcer", row.AnnouncerName, announcers_, kAnnouncerNameMax,
-                [&](std::int16_t id) {
-                    row.ID = id;
-                    row.Picture = media.use(kAnnouncerPictures, announcer.Picture);
-                    stored([&] { return store::updateAnnouncer(db_, row); });
-                },
-                [&](const std::string& name) {
-                    row.AnnouncerName = name;
-                    row.Picture = media.use(kAnnouncerPictures, announcer.Picture);
-                    return stored([&] { return store::insertAnnouncer(db_, row); });
-                });
-            step_();
-        }
+    void announcer(const store::AnnouncerRow& announcer) override {
+        auto row = announcer;
+        place(
+            "announcer", row.AnnouncerName, announcers_, kAnnouncerNameMax,
+            [&](std::int16_t id) {
+                row.ID = id;
+                row.Picture = media_.use(kAnnouncerPictures, announcer.Picture);
+                stored([&] { return store::updateAnnouncer(db_, row); });
+            },
+            [&](const std::string& name) {
+                row.AnnouncerName = name;
+                row.Picture = media_.use(kAnnouncerPictures, announcer.Picture);
+                return stored([&] { return store::insertAnnouncer(db_, row); });
+            });
+        step_();
+    }
 
-        for (const auto& move : pack.moves) {
-            if (moves_.insert(moveKey(move)).second) {
-                stored([&] { return store::insertMove(db_, move); });
-                report_.changes.push_back({ImportChange::Added, "move", move.MoveName, {}, {}});
-            } else {
-                report_.changes.push_back({ImportChange::Skipped,
-                                           "move",
-                                           move.MoveName,
-                                           {},
-                                           "the same move is already there"});
-            }
-            step_();
+    void move(const store::MoveRow& move) override {
+        if (moves_.insert(moveKey(move)).second) {
+            stored([&] { return store::insertMove(db_, move); });
+            report_.changes.push_back({ImportChange::Added, "move", move.MoveName, {}, {}});
+        } else {
+            report_.changes.push_back({ImportChange::Skipped,
+                                       "move",
+                                       move.MoveName,
+                                       {},
+                                       "the same move is already there"});
         }
+        step_();
     }
 
 private:
@@ -488,11 +505,11 @@ private:
         return static_cast<std::int16_t>(write());
     }
 
-    void writeHistory(std::int16_t beltId, const std::vector<PackTitleChange>& history) {
+    void writeHistory(std::int16_t beltId, TitleHistory& history) {
         // Oldest first, so that IDs keep the order among changes of one day.
-        for (auto it = history.rbegin(); it != history.rend(); ++it) {
-            store::insertTitleHistory(db_, {0, beltId, it->holder, it->date});
-        }
+        history.forEachOldestFirst([&](const PackTitleChange& change) {
+            store::insertTitleHistory(db_, {0, beltId, change.holder, change.date});
+        });
     }
 
     store::Database& db_;
@@ -501,11 +518,14 @@ private:
     std::int16_t standInId_ = 0;
     ImportReport& report_;
     const std::function<void()>& step_;
+    MediaPlan& media_;
     NameIndex brands_;
     NameIndex wrestlers_;
     NameIndex belts_;
     NameIndex announcers_;
     std::set<MoveKey> moves_;
+    std::map<std::string, std::int16_t> brandIds_;    // pack name -> ID
+    std::map<std::string, std::int16_t> wrestlerIds_; // pack name -> ID
 };
 
 const char* kindWord(ImportChange::Kind kind) {
@@ -565,15 +585,18 @@ ImportReport importPack(store::Database& db, const fs::path& programDir, const f
     if (json == nullptr) {
         throw PackError("The pack '" + packFile.string() + "' holds no roster.json.");
     }
-    const Pack pack = parsePack(zip.readAll(*json));
+    // roster.json is read twice, never held whole: once to check every record
+    // (a bad pack changes nothing), then to write them one by one.
+    const PackSource source = [&zip, json] { return zip.open(*json); };
+    PackSurvey survey;
+    readPack(source, survey);
 
     StagingFolder staging(programDir);
-    MediaPlan media(zip, pack, programDir, staging.path());
+    MediaPlan media(zip, survey.files, programDir, staging.path());
+    survey.files = {};
 
     // The files are counted once the rows have said which of them they use.
-    std::size_t total = pack.brands.size() + pack.wrestlers.size() + pack.belts.size() +
-                        pack.announcers.size() + pack.moves.size() +
-                        (options.dryRun ? 0 : media.fileCount());
+    std::size_t total = survey.records + (options.dryRun ? 0 : media.fileCount());
     std::size_t done = 0;
     const std::function<void()> step = [&] {
         ++done;
@@ -585,12 +608,16 @@ ImportReport importPack(store::Database& db, const fs::path& programDir, const f
     ImportReport report;
     report.dryRun = options.dryRun;
     if (options.dryRun) {
-        RowWriter(db, options.onClash, true, report, step).write(pack, media);
+        RowWriter writer(db, options.onClash, true, report, step, media);
+        readPack(source, writer);
         media.report(report);
         return report;
     }
     store::Transaction transaction(db);
-    RowWriter(db, options.onClash, false, report, step).write(pack, media);
+    {
+        RowWriter writer(db, options.onClash, false, report, step, media);
+        readPack(source, writer, {.keepHistory = true});
+    }
     media.report(report);
     done = total - media.fileCount();
     total = done + media.usedCount();

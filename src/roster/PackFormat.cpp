@@ -4,127 +4,94 @@
 #include "store/Dates.h"
 #include "store/NameFolding.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
+#include <nlohmann/json.hpp>
+
 #include <QString>
 
+#include <array>
+#include <cstdio>
+#include <istream>
 #include <limits>
-#include <set>
+#include <optional>
+#include <sstream>
 
 namespace slamvale::roster {
 
 namespace {
 
-// ---- writing
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QJsonObject moveJson(const std::string& name, int damage, int bodyDamage, int pin, int sub) {
-    return QJsonObject{{"name", q(name)},
-                       {"damage", damage},
-                       {"bodyDamage", bodyDamage},
-                       {"pin", pin != 0},
-                       {"sub", sub != 0}};
-}
-
-QJsonObject wrestlerJson(const PackWrestler& wrestler) {
-    const auto& row = wrestler.row;
-    QJsonArray moves;
-    for (std::size_t i = 0; i < store::kMovesPerWrestler; ++i) {
-        moves.append(moveJson(row.MoveName[i], row.MoveDamage[i], row.MoveSubDamage[i],
-                              row.MovePin[i], row.MoveSub[i]));
-    }
-    return QJsonObject{
-        {"name", q(row.WrestlerName)},
-        {"hp", row.HP},
-        {"style", row.Style},
-        {"brand", q(wrestler.brand)},
-        {"wins", static_cast<qint64>(row.Wins)},
-        {"losses", static_cast<qint64>(row.Losses)},
-        {"picture", q(row.Picture)},
-        {"music", q(row.Music)},
-        {"moves", moves},
-        {"finisher", moveJson(row.FinisherName, row.FinisherDamage, row.FinisherSubDamage,
-                              row.FinisherPin, row.FinisherSub)},
-    };
-}
-
-QJsonObject beltJson(const PackBelt& belt) {
-    QJsonArray holders;
-    for (const auto& holder : belt.holders) {
-        holders.append(q(holder));
-    }
-    QJsonArray history;
-    for (const auto& change : belt.history) {
-        history.append(QJsonObject{{"holder", q(change.holder)}, {"date", q(change.date)}});
-    }
-    return QJsonObject{{"name", q(belt.row.BeltName)},
-                       {"type", belt.row.Type},
-                       {"holders", holders},
-                       {"picture", q(belt.row.Picture)},
-                       {"history", history}};
-}
-
-// ---- reading
-
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw PackError("roster.json, " + where + ": " + what + ".");
 }
 
-QJsonValue field(const QJsonObject& object, const char* key, const std::string& where) {
-    const auto value = object.value(QLatin1String(key));
-    if (value.isUndefined()) {
+// ---- checking one record
+
+const PackJson& field(const PackJson& object, const char* key, const std::string& where) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
         fail(where, std::string("\"") + key + "\" is missing");
+    }
+    return *it;
+}
+
+std::string text(const PackJson& object, const char* key, const std::string& where) {
+    const auto& value = field(object, key, where);
+    if (!value.is_string()) {
+        fail(where, std::string("\"") + key + "\" must be text");
+    }
+    return value.get<std::string>();
+}
+
+// A whole number written as 3 or as 3.0, as JSON allows.
+std::optional<std::int64_t> wholeNumber(const PackJson& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(n);
+    }
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double n = value.get<double>();
+        if (n >= -9.0e15 && n <= 9.0e15 && n == static_cast<double>(static_cast<std::int64_t>(n))) {
+            return static_cast<std::int64_t>(n);
+        }
+    }
+    return std::nullopt;
+}
+
+std::int64_t number(const PackJson& object, const char* key, std::int64_t low, std::int64_t high,
+                    const std::string& where) {
+    const auto n = wholeNumber(field(object, key, where));
+    if (!n || *n < low || *n > high) {
+        fail(where, std::string("\"") + key + "\" must be a whole number from " +
+                        std::to_string(low) + " to " + std::to_string(high));
+    }
+    return *n;
+}
+
+std::int16_t flag(const PackJson& object, const char* key, const std::string& where) {
+    const auto& value = field(object, key, where);
+    if (!value.is_boolean()) {
+        fail(where, std::string("\"") + key + "\" must be true or false");
+    }
+    return value.get<bool>() ? store::kTrue : store::kFalse;
+}
+
+const PackJson& list(const PackJson& object, const char* key, const std::string& where) {
+    const auto& value = field(object, key, where);
+    if (!value.is_array()) {
+        fail(where, std::string("\"") + key + "\" must be a list");
     }
     return value;
 }
 
-std::string text(const QJsonObject& object, const char* key, const std::string& where) {
-    const auto value = field(object, key, where);
-    if (!value.isString()) {
-        fail(where, std::string("\"") + key + "\" must be text");
-    }
-    return value.toString().toStdString();
-}
-
-std::int64_t number(const QJsonObject& object, const char* key, std::int64_t low, std::int64_t high,
-                    const std::string& where) {
-    const auto value = field(object, key, where);
-    const double n = value.toDouble(-1.0e300);
-    if (!value.isDouble() || n < static_cast<double>(low) || n > static_cast<double>(high) ||
-        n != static_cast<double>(static_cast<std::int64_t>(n))) {
-        fail(where, std::string("\"") + key + "\" must be a whole number from " +
-                        std::to_string(low) + " to " + std::to_string(high));
-    }
-    return static_cast<std::int64_t>(n);
-}
-
-std::int16_t flag(const QJsonObject& object, const char* key, const std::string& where) {
-    const auto value = field(object, key, where);
-    if (!value.isBool()) {
-        fail(where, std::string("\"") + key + "\" must be true or false");
-    }
-    return value.toBool() ? store::kTrue : store::kFalse;
-}
-
-QJsonArray list(const QJsonObject& object, const char* key, const std::string& where) {
-    const auto value = field(object, key, where);
-    if (!value.isArray()) {
-        fail(where, std::string("\"") + key + "\" must be a list");
-    }
-    return value.toArray();
-}
-
-QJsonObject objectAt(const QJsonValue& value, const std::string& where) {
-    if (!value.isObject()) {
+void requireObject(const PackJson& value, const std::string& where) {
+    if (!value.is_object()) {
         fail(where, "must be an object");
     }
-    return value.toObject();
 }
 
 std::string checkedName(const std::string& value, int maxLength, bool trimmed,
@@ -146,11 +113,11 @@ std::string checkedName(const std::string& value, int maxLength, bool trimmed,
     return value;
 }
 
-std::string name(const QJsonObject& object, int maxLength, const std::string& where) {
+std::string name(const PackJson& object, int maxLength, const std::string& where) {
     return checkedName(text(object, "name", where), maxLength, true, where);
 }
 
-std::string mediaName(const QJsonObject& object, const char* key, const std::string& where) {
+std::string mediaName(const PackJson& object, const char* key, const std::string& where) {
     const std::string value = text(object, key, where);
     if (!isSafeMediaName(value)) {
         fail(where, std::string("\"") + key + "\" must be a bare file name, not \"" + value + "\"");
@@ -173,103 +140,26 @@ struct Move {
     std::int16_t sub;
 };
 
-Move readMove(const QJsonValue& value, int maxDamage, bool wrestlers, const std::string& where) {
-    const auto o = objectAt(value, where);
-    Move move{name(o, kMoveNameMax, where),
-              static_cast<std::int16_t>(number(o, "damage", 0, maxDamage, where)),
-              static_cast<std::int16_t>(number(o, "bodyDamage", 0, kMaxBodyDamage, where)),
-              flag(o, "pin", where), flag(o, "sub", where)};
+Move readMove(const PackJson& value, int maxDamage, bool wrestlers, const std::string& where) {
+    requireObject(value, where);
+    Move move{name(value, kMoveNameMax, where),
+              static_cast<std::int16_t>(number(value, "damage", 0, maxDamage, where)),
+              static_cast<std::int16_t>(number(value, "bodyDamage", 0, kMaxBodyDamage, where)),
+              flag(value, "pin", where), flag(value, "sub", where)};
     if (wrestlers && move.pin != 0 && move.sub != 0) {
         fail(where, "a wrestler's move is a pin attempt or a submission, not both");
     }
     return move;
 }
 
-PackWrestler readWrestler(const QJsonValue& value, const std::set<std::string>& brands,
-                          const std::string& at) {
-    const auto o = objectAt(value, at);
-    PackWrestler w;
-    auto& row = w.row;
-    row.WrestlerName = name(o, kWrestlerNameMax, at);
-    const std::string where = at + " (" + row.WrestlerName + ")";
-    row.HP = static_cast<std::int16_t>(number(o, "hp", 0, kMaxHp, where));
-    row.Style = static_cast<std::int16_t>(number(o, "style", 0, kMaxStyle, where));
-    row.Wins = static_cast<std::int32_t>(number(o, "wins", 0, store::kMaxRecordCount, where));
-    row.Losses = static_cast<std::int32_t>(number(o, "losses", 0, store::kMaxRecordCount, where));
-    row.Picture = mediaName(o, "picture", where);
-    row.Music = mediaName(o, "music", where);
-    w.brand = text(o, "brand", where);
-    if (!w.brand.empty() && brands.count(foldedName(w.brand)) == 0) {
-        fail(where, "the brand \"" + w.brand + "\" is not among the pack's brands");
-    }
-    const auto moves = list(o, "moves", where);
-    if (moves.size() != store::kMovesPerWrestler) {
-        fail(where, "a wrestler has exactly five moves");
-    }
-    for (int i = 0; i < store::kMovesPerWrestler; ++i) {
-        const auto move =
-            readMove(moves[i], kMaxMoveDamage, true, where + " move " + std::to_string(i + 1));
-        const auto slot = static_cast<std::size_t>(i);
-        row.MoveName[slot] = move.name;
-        row.MoveDamage[slot] = move.damage;
-        row.MoveSubDamage[slot] = move.bodyDamage;
-        row.MovePin[slot] = move.pin;
-        row.MoveSub[slot] = move.sub;
-    }
-    const auto finisher =
-        readMove(field(o, "finisher", where), kMaxFinisherDamage, true, where + " finisher");
-    row.FinisherName = finisher.name;
-    row.FinisherDamage = finisher.damage;
-    row.FinisherSubDamage = finisher.bodyDamage;
-    row.FinisherPin = finisher.pin;
-    row.FinisherSub = finisher.sub;
-    return w;
-}
-
-PackBelt readBelt(const QJsonValue& value, const std::set<std::string>& wrestlers,
-                  const std::string& at) {
-    const auto o = objectAt(value, at);
-    PackBelt belt;
-    belt.row.BeltName = name(o, kBeltNameMax, at);
-    const std::string where = at + " (" + belt.row.BeltName + ")";
-    belt.row.Type = static_cast<std::int16_t>(
-        number(o, "type", store::kSinglesBelt, store::kTagTeamBelt, where));
-    belt.row.Picture = mediaName(o, "picture", where);
-    for (const auto& holder : list(o, "holders", where)) {
-        if (!holder.isString()) {
-            fail(where, "a holder must be a wrestler's name");
-        }
-        const std::string holderName = holder.toString().toStdString();
-        if (wrestlers.count(foldedName(holderName)) == 0) {
-            fail(where, "the holder \"" + holderName + "\" is not among the pack's wrestlers");
-        }
-        belt.holders.push_back(holderName);
-    }
-    const auto count = belt.holders.size();
-    if (belt.row.Type == store::kSinglesBelt ? count > 1 : (count != 0 && count != 2)) {
-        fail(where, belt.row.Type == store::kSinglesBelt
-                        ? "a singles title has at most one holder"
-                        : "a tag-team title has two holders or none");
-    }
-    if (count == 2 && foldedName(belt.holders[0]) == foldedName(belt.holders[1])) {
-        fail(where, "a tag-team title's two holders are two different wrestlers");
-    }
-    const auto history = list(o, "history", where);
-    for (int i = 0; i < history.size(); ++i) {
-        const std::string entry = where + " history entry " + std::to_string(i + 1);
-        const auto h = objectAt(history[i], entry);
-        PackTitleChange change{text(h, "holder", entry), text(h, "date", entry)};
-        const auto length = QString::fromStdString(change.holder).size();
-        if (length == 0 || length > kHolderTextMax) {
-            fail(entry,
-                 "the holder must be 1 to " + std::to_string(kHolderTextMax) + " characters long");
-        }
-        if (!store::isIsoDate(change.date)) {
-            fail(entry, "\"" + change.date + "\" is not a date written as YYYY-MM-DD");
-        }
-        belt.history.push_back(std::move(change));
-    }
-    return belt;
+PackJson moveJson(const std::string& name, int damage, int bodyDamage, int pin, int sub) {
+    PackJson move = PackJson::object();
+    move["name"] = name;
+    move["damage"] = damage;
+    move["bodyDamage"] = bodyDamage;
+    move["pin"] = pin != 0;
+    move["sub"] = sub != 0;
+    return move;
 }
 
 } // namespace
@@ -294,107 +184,840 @@ bool isSafeMediaName(std::string_view name) {
     return true;
 }
 
-std::string packJson(const Pack& pack) {
-    QJsonArray brands;
-    for (const auto& brand : pack.brands) {
-        brands.append(q(brand));
+// ---- PackRules
+
+std::string PackRules::brand(const PackJson& value, const std::string& where) {
+    if (!value.is_string()) {
+        fail(where, "must be text");
     }
-    QJsonArray wrestlers;
-    for (const auto& wrestler : pack.wrestlers) {
-        wrestlers.append(wrestlerJson(wrestler));
-    }
-    QJsonArray belts;
-    for (const auto& belt : pack.belts) {
-        belts.append(beltJson(belt));
-    }
-    QJsonArray announcers;
-    for (const auto& announcer : pack.announcers) {
-        announcers.append(
-            QJsonObject{{"name", q(announcer.AnnouncerName)}, {"picture", q(announcer.Picture)}});
-    }
-    QJsonArray moves;
-    for (const auto& move : pack.moves) {
-        moves.append(moveJson(move.MoveName, move.MoveDamage, move.MoveSubDamage, move.MovePin,
-                              move.MoveSub));
-    }
-    const QJsonObject root{{"format", kPackFormat},    {"brands", brands},
-                           {"wrestlers", wrestlers},   {"belts", belts},
-                           {"announcers", announcers}, {"moves", moves}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    const std::string brand = checkedName(value.get<std::string>(), kBrandNameMax, false, where);
+    requireUnique(brands_, brand, "brand", where);
+    return brand;
 }
 
-Pack parsePack(std::string_view json) {
-    QJsonParseError error{};
-    const auto document = QJsonDocument::fromJson(
-        QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
-    if (error.error != QJsonParseError::NoError) {
-        fail("at character " + std::to_string(error.offset),
-             "not valid JSON (" + error.errorString().toStdString() + ")");
+PackWrestler PackRules::wrestler(const PackJson& o, const std::string& at) {
+    requireObject(o, at);
+    PackWrestler w;
+    auto& row = w.row;
+    row.WrestlerName = name(o, kWrestlerNameMax, at);
+    const std::string where = at + " (" + row.WrestlerName + ")";
+    row.HP = static_cast<std::int16_t>(number(o, "hp", 0, kMaxHp, where));
+    row.Style = static_cast<std::int16_t>(number(o, "style", 0, kMaxStyle, where));
+    row.Wins = static_cast<std::int32_t>(number(o, "wins", 0, store::kMaxRecordCount, where));
+    row.Losses = static_cast<std::int32_t>(number(o, "losses", 0, store::kMaxRecordCount, where));
+    row.Picture = mediaName(o, "picture", where);
+    row.Music = mediaName(o, "music", where);
+    w.brand = text(o, "brand", where);
+    if (!w.brand.empty() && brands_.count(foldedName(w.brand)) == 0) {
+        fail(where, "the brand \"" + w.brand + "\" is not among the pack's brands");
     }
-    if (!document.isObject()) {
+    const auto& moves = list(o, "moves", where);
+    if (moves.size() != store::kMovesPerWrestler) {
+        fail(where, "a wrestler has exactly five moves");
+    }
+    for (std::size_t i = 0; i < store::kMovesPerWrestler; ++i) {
+        const auto move =
+            readMove(moves[i], kMaxMoveDamage, true, where + " move " + std::to_string(i + 1));
+        row.MoveName[i] = move.name;
+        row.MoveDamage[i] = move.damage;
+        row.MoveSubDamage[i] = move.bodyDamage;
+        row.MovePin[i] = move.pin;
+        row.MoveSub[i] = move.sub;
+    }
+    const auto finisher =
+        readMove(field(o, "finisher", where), kMaxFinisherDamage, true, where + " finisher");
+    row.FinisherName = finisher.name;
+    row.FinisherDamage = finisher.damage;
+    row.FinisherSubDamage = finisher.bodyDamage;
+    row.FinisherPin = finisher.pin;
+    row.FinisherSub = finisher.sub;
+    requireUnique(wrestlers_, row.WrestlerName, "wrestler", at);
+    return w;
+}
+
+PackBelt PackRules::belt(const PackJson& o, const std::string& at) {
+    requireObject(o, at);
+    PackBelt belt;
+    belt.row.BeltName = name(o, kBeltNameMax, at);
+    const std::string where = at + " (" + belt.row.BeltName + ")";
+    belt.row.Type = static_cast<std::int16_t>(
+        number(o, "type", store::kSinglesBelt, store::kTagTeamBelt, where));
+    belt.row.Picture = mediaName(o, "picture", where);
+    for (const auto& holder : list(o, "holders", where)) {
+        if (!holder.is_string()) {
+            fail(where, "a holder must be a wrestler's name");
+        }
+        const std::string holderName = holder.get<std::string>();
+        if (wrestlers_.count(foldedName(holderName)) == 0) {
+            fail(where, "the holder \"" + holderName + "\" is not among the pack's wrestlers");
+        }
+        belt.holders.push_back(holderName);
+    }
+    const auto count = belt.holders.size();
+    if (belt.row.Type == store::kSinglesBelt ? count > 1 : (count != 0 && count != 2)) {
+        fail(where, belt.row.Type == store::kSinglesBelt
+                        ? "a singles title has at most one holder"
+                        : "a tag-team title has two holders or none");
+    }
+    if (count == 2 && foldedName(belt.holders[0]) == foldedName(belt.holders[1])) {
+        fail(where, "a tag-team title's two holders are two different wrestlers");
+    }
+    list(o, "history", where);
+    return belt;
+}
+
+PackTitleChange PackRules::titleChange(const PackJson& h, const std::string& where) {
+    requireObject(h, where);
+    PackTitleChange change{text(h, "holder", where), text(h, "date", where)};
+    const auto length = QString::fromStdString(change.holder).size();
+    if (length == 0 || length > kHolderTextMax) {
+        fail(where,
+             "the holder must be 1 to " + std::to_string(kHolderTextMax) + " characters long");
+    }
+    if (!store::isIsoDate(change.date)) {
+        fail(where, "\"" + change.date + "\" is not a date written as YYYY-MM-DD");
+    }
+    return change;
+}
+
+void PackRules::beltDone(const PackBelt& belt, const std::string& where) {
+    requireUnique(belts_, belt.row.BeltName, "belt", where);
+}
+
+store::AnnouncerRow PackRules::announcer(const PackJson& o, const std::string& where) {
+    requireObject(o, where);
+    store::AnnouncerRow row;
+    row.AnnouncerName = name(o, kAnnouncerNameMax, where);
+    row.Picture = mediaName(o, "picture", where);
+    requireUnique(announcers_, row.AnnouncerName, "announcer", where);
+    return row;
+}
+
+// The move library's names need not be unique, as in the store.
+store::MoveRow PackRules::move(const PackJson& value, const std::string& where) {
+    const auto move = readMove(value, kMaxFinisherDamage, false, where);
+    return {0, move.name, move.damage, move.bodyDamage, move.pin, move.sub};
+}
+
+std::size_t PackRules::namesKept() const {
+    return brands_.size() + wrestlers_.size() + belts_.size() + announcers_.size();
+}
+
+// ---- writing
+
+PackWriter::PackWriter(std::ostream& out) : out_(out) {
+    out_ << "{\n    \"format\": " << kPackFormat;
+}
+
+void PackWriter::enter(Section section) {
+    closeBelt();
+    static constexpr std::array<const char*, 5> kKeys{"brands", "wrestlers", "belts", "announcers",
+                                                      "moves"};
+    while (section_ < section) {
+        if (section_ != Section::None) {
+            out_ << (count_ == 0 ? "]" : "\n    ]");
+        }
+        section_ = static_cast<Section>(static_cast<int>(section_) + 1);
+        count_ = 0;
+        if (section_ != Section::Done) {
+            out_ << ",\n    \"" << kKeys[static_cast<std::size_t>(section_) - 1] << "\": [";
+        }
+    }
+    if (section_ != section) {
+        throw std::logic_error("roster.json is written table by table, in order");
+    }
+}
+
+void PackWriter::record(const PackJson& value) {
+    out_ << (count_ == 0 ? "\n        " : ",\n        ")
+         << value.dump(-1, ' ', false, PackJson::error_handler_t::replace);
+    ++count_;
+}
+
+void PackWriter::closeBelt() {
+    if (!beltOpen_) {
+        return;
+    }
+    out_ << "]}";
+    beltOpen_ = false;
+    rules_.beltDone(belt_, beltWhere_);
+}
+
+void PackWriter::brand(const std::string& name) {
+    enter(Section::Brands);
+    const PackJson value = name;
+    rules_.brand(value, "brand " + std::to_string(count_ + 1));
+    record(value);
+}
+
+void PackWriter::wrestler(const PackWrestler& wrestler) {
+    enter(Section::Wrestlers);
+    const auto& row = wrestler.row;
+    PackJson moves = PackJson::array();
+    for (std::size_t i = 0; i < store::kMovesPerWrestler; ++i) {
+        moves.push_back(moveJson(row.MoveName[i], row.MoveDamage[i], row.MoveSubDamage[i],
+                                 row.MovePin[i], row.MoveSub[i]));
+    }
+    PackJson value = PackJson::object();
+    value["name"] = row.WrestlerName;
+    value["hp"] = row.HP;
+    value["style"] = row.Style;
+    value["brand"] = wrestler.brand;
+    value["wins"] = row.Wins;
+    value["losses"] = row.Losses;
+    value["picture"] = row.Picture;
+    value["music"] = row.Music;
+    value["moves"] = std::move(moves);
+    value["finisher"] = moveJson(row.FinisherName, row.FinisherDamage, row.FinisherSubDamage,
+                                 row.FinisherPin, row.FinisherSub);
+    rules_.wrestler(value, "wrestler " + std::to_string(count_ + 1));
+    record(value);
+}
+
+void PackWriter::belt(const PackBelt& belt) {
+    enter(Section::Belts);
+    PackJson value = PackJson::object();
+    value["name"] = belt.row.BeltName;
+    value["type"] = belt.row.Type;
+    value["holders"] = belt.holders;
+    value["picture"] = belt.row.Picture;
+    value["history"] = PackJson::array();
+    beltWhere_ = "belt " + std::to_string(count_ + 1);
+    belt_ = belt;
+    rules_.belt(value, beltWhere_);
+    // The history is left open for the entries that follow.
+    std::string text = value.dump(-1, ' ', false, PackJson::error_handler_t::replace);
+    text.resize(text.size() - 3); // "[]}"
+    out_ << (count_ == 0 ? "\n        " : ",\n        ") << text << "[";
+    ++count_;
+    beltOpen_ = true;
+    historyCount_ = 0;
+}
+
+void PackWriter::titleChange(const PackTitleChange& change) {
+    if (!beltOpen_) {
+        throw std::logic_error("a title change is written after its belt");
+    }
+    PackJson value = PackJson::object();
+    value["holder"] = change.holder;
+    value["date"] = change.date;
+    rules_.titleChange(value, beltWhere_ + " (" + belt_.row.BeltName + ") history entry " +
+                                  std::to_string(historyCount_ + 1));
+    out_ << (historyCount_ == 0 ? "\n            " : ",\n            ")
+         << value.dump(-1, ' ', false, PackJson::error_handler_t::replace);
+    ++historyCount_;
+}
+
+void PackWriter::announcer(const store::AnnouncerRow& row) {
+    enter(Section::Announcers);
+    PackJson value = PackJson::object();
+    value["name"] = row.AnnouncerName;
+    value["picture"] = row.Picture;
+    rules_.announcer(value, "announcer " + std::to_string(count_ + 1));
+    record(value);
+}
+
+void PackWriter::move(const store::MoveRow& row) {
+    enter(Section::Moves);
+    const PackJson value =
+        moveJson(row.MoveName, row.MoveDamage, row.MoveSubDamage, row.MovePin, row.MoveSub);
+    rules_.move(value, "library move " + std::to_string(count_ + 1));
+    record(value);
+}
+
+void PackWriter::finish() {
+    enter(Section::Done);
+    out_ << "\n}\n";
+    out_.flush();
+}
+
+// ---- reading
+
+namespace {
+
+constexpr std::size_t kSections = 5;
+constexpr std::array<const char*, kSections> kSectionKeys{"brands", "wrestlers", "belts",
+                                                          "announcers", "moves"};
+constexpr std::array<const char*, kSections> kRecordWords{"brand", "wrestler", "belt", "announcer",
+                                                          "library move"};
+constexpr std::size_t kBelts = 2;
+
+int sectionOf(const std::string& key) {
+    for (std::size_t i = 0; i < kSections; ++i) {
+        if (key == kSectionKeys[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The fields of each kind of record (and of a title change, after the
+// tables); others are passed over unread.
+constexpr std::size_t kTitleChanges = kSections;
+bool knownField(std::size_t section, const std::string& key) {
+    static const std::array<std::set<std::string>, kSections + 1> kFields{{
+        {},
+        {"name", "hp", "style", "brand", "wins", "losses", "picture", "music", "moves", "finisher"},
+        {"name", "type", "holders", "picture", "history"},
+        {"name", "picture"},
+        {"name", "damage", "bodyDamage", "pin", "sub"},
+        {"holder", "date"},
+    }};
+    return kFields[section].count(key) != 0;
+}
+
+// The deepest a record's fields go (a wrestler's moves: record, list, move,
+// value). Anything deeper is of no use, is passed over unread and reads as
+// null, so that deep nesting costs neither memory nor stack.
+constexpr std::size_t kMaxRecordDepth = 3;
+
+// Builds one record (or one history entry) from the parser's events. A field
+// named twice is noted, not kept. With `streamed` set, the entries of that
+// list field go one by one to `onEntry` instead of into the record.
+class RecordBuilder {
+public:
+    using EntryFn = std::function<void(PackJson&&, std::size_t)>;
+
+    RecordBuilder(std::size_t section, const char* streamed, EntryFn onEntry)
+        : section_(section), streamed_(streamed), onEntry_(std::move(onEntry)) {}
+
+    bool done() const { return done_; }
+    PackJson& value() { return root_; }
+    const std::string& repeatedField() const { return repeated_; }
+
+    void open(bool object) {
+        if (forward([&](RecordBuilder& b) { b.open(object); })) {
+            return;
+        }
+        if (skip_ > 0) {
+            ++skip_;
+            return;
+        }
+        if (streaming_) {
+            startEntry();
+            entry_->open(object);
+            return;
+        }
+        if (stack_.empty()) {
+            root_ = object ? PackJson::object() : PackJson::array();
+            stack_.push_back(&root_);
+            return;
+        }
+        const bool wanted = keyWanted();
+        if (!wanted || stack_.size() >= kMaxRecordDepth) {
+            if (wanted) {
+                insert(PackJson());
+            }
+            skip_ = 1;
+            return;
+        }
+        if (streamed_ != nullptr && stack_.size() == 1 && key_ == streamed_ && !object) {
+            insert(PackJson::array());
+            streaming_ = true;
+            return;
+        }
+        stack_.push_back(&insert(object ? PackJson::object() : PackJson::array()));
+    }
+
+    void close() {
+        if (forward([](RecordBuilder& b) { b.close(); })) {
+            return;
+        }
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        if (streaming_) {
+            streaming_ = false; // the end of the streamed list
+            return;
+        }
+        stack_.pop_back();
+        done_ = stack_.empty();
+    }
+
+    void key(std::string&& key) {
+        if (forward([&](RecordBuilder& b) { b.key(std::move(key)); })) {
+            return;
+        }
+        if (skip_ > 0) {
+            return;
+        }
+        if (stack_.back()->contains(key) && repeated_.empty()) {
+            repeated_ = key;
+        }
+        key_ = std::move(key);
+    }
+
+    void scalar(PackJson&& value) {
+        if (forward([&](RecordBuilder& b) { b.scalar(std::move(value)); })) {
+            return;
+        }
+        if (skip_ > 0) {
+            return;
+        }
+        if (streaming_) {
+            startEntry();
+            entry_->scalar(std::move(value));
+            finishEntry();
+            return;
+        }
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            done_ = true;
+            return;
+        }
+        if (keyWanted()) {
+            insert(std::move(value));
+        }
+    }
+
+private:
+    // Events inside a streamed entry go to the entry's own builder.
+    template <typename Event> bool forward(Event event) {
+        if (!entry_) {
+            return false;
+        }
+        event(*entry_);
+        finishEntry();
+        return true;
+    }
+
+    void startEntry() { entry_ = std::make_unique<RecordBuilder>(kTitleChanges, nullptr, nullptr); }
+
+    void finishEntry() {
+        if (entry_ && entry_->done()) {
+            onEntry_(std::move(entry_->value()), entries_++);
+            entry_.reset();
+        }
+    }
+
+    // Unknown fields of a record are passed over; a field named twice keeps its first value.
+    bool keyWanted() const {
+        if (!stack_.back()->is_object()) {
+            return true;
+        }
+        if (stack_.back()->contains(key_)) {
+            return false;
+        }
+        return stack_.size() > 1 || knownField(section_, key_);
+    }
+
+    PackJson& insert(PackJson&& value) {
+        PackJson& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return parent.back();
+        }
+        return parent[key_] = std::move(value);
+    }
+
+    std::size_t section_;
+    const char* streamed_;
+    EntryFn onEntry_;
+    PackJson root_;
+    std::vector<PackJson*> stack_;
+    std::string key_;
+    std::string repeated_;
+    std::size_t skip_ = 0;
+    bool streaming_ = false;
+    bool done_ = false;
+    std::unique_ptr<RecordBuilder> entry_;
+    std::size_t entries_ = 0;
+};
+
+// A belt's history kept in a temporary file, in slots of a fixed size, so that
+// it can be handed over oldest first without holding it in memory.
+class HistorySpool : public TitleHistory {
+public:
+    // A holder is at most 50 UTF-16 code units, so at most 150 bytes of UTF-8.
+    static constexpr std::size_t kSlot = 176;
+
+    explicit HistorySpool(bool keep) : keep_(keep) {}
+    HistorySpool(const HistorySpool&) = delete;
+    HistorySpool& operator=(const HistorySpool&) = delete;
+    ~HistorySpool() override {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+
+    void clear() { size_ = 0; }
+
+    void add(const PackTitleChange& change) {
+        if (keep_) {
+            std::array<char, kSlot> slot{};
+            slot[0] = static_cast<char>(change.holder.size());
+            std::copy(change.holder.begin(), change.holder.end(), slot.begin() + 1);
+            std::copy(change.date.begin(), change.date.end(), slot.end() - 10);
+            if (file_ == nullptr && (file_ = std::tmpfile()) == nullptr) {
+                throw std::runtime_error("A temporary file for reading the roster pack "
+                                         "could not be made.");
+            }
+            if (std::fseek(file_, static_cast<long>(size_ * kSlot), SEEK_SET) != 0 ||
+                std::fwrite(slot.data(), 1, slot.size(), file_) != slot.size()) {
+                throw std::runtime_error("A temporary file for reading the roster pack "
+                                         "could not be written.");
+            }
+        }
+        ++size_;
+    }
+
+    std::size_t size() const override { return size_; }
+
+    void forEachOldestFirst(const std::function<void(const PackTitleChange&)>& visit) override {
+        if (!keep_) {
+            return;
+        }
+        std::array<char, kSlot> slot{};
+        for (std::size_t i = size_; i-- > 0;) {
+            if (std::fseek(file_, static_cast<long>(i * kSlot), SEEK_SET) != 0 ||
+                std::fread(slot.data(), 1, slot.size(), file_) != slot.size()) {
+                throw std::runtime_error("A temporary file for reading the roster pack "
+                                         "could not be read.");
+            }
+            const auto length = static_cast<unsigned char>(slot[0]);
+            visit({std::string(slot.data() + 1, length), std::string(slot.end() - 10, slot.end())});
+        }
+    }
+
+private:
+    bool keep_;
+    std::FILE* file_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// What the whole of a read learns, across its passes.
+struct ReadState {
+    ReadState(PackVisitor& v, bool keepHistory) : visitor(v), history(keepHistory) {}
+
+    PackVisitor& visitor;
+    PackRules rules;
+    HistorySpool history;
+    std::size_t next = 0; // the first table not read yet
+
+    // Learnt by the first pass, which goes through the whole document.
+    bool rootIsObject = true;
+    std::optional<std::string> format; // how the format reads: "1", "2", "not a number"
+    enum class Table { Missing, List, NotList };
+    std::array<Table, kSections> tables{};
+    std::optional<std::string> syntaxError;
+    std::optional<std::string> firstFault;
+};
+
+// One pass through roster.json. It reads the tables from the one `next`
+// names, for as long as they follow one another in that order; the tables
+// out of order wait for another pass. The first pass also learns the
+// document's shape and goes on to its end whatever it finds, so that a
+// syntax error or another format anywhere is what the player reads about.
+class Pass {
+public:
+    Pass(ReadState& state, bool first) : state_(state), first_(first) {}
+
+    // ---- the parser's events
+    bool null() { return scalar(PackJson()); }
+    bool boolean(bool value) { return scalar(PackJson(value)); }
+    bool number_integer(std::int64_t value) { return scalar(PackJson(value)); }
+    bool number_unsigned(std::uint64_t value) { return scalar(PackJson(value)); }
+    bool number_float(double value, const std::string&) { return scalar(PackJson(value)); }
+    bool string(std::string& value) { return scalar(PackJson(std::move(value))); }
+    bool binary(PackJson::binary_t&) { return scalar(PackJson()); }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& key) {
+        if (skip_ > 0) {
+            return true;
+        }
+        if (builder_) {
+            builder_->key(std::move(key));
+            return true;
+        }
+        if (level_ == 1) {
+            if (first_ && !rootKeys_.insert(key).second) {
+                fault("roster.json, top level: \"" + key + "\" appears twice.");
+            }
+            key_ = std::move(key);
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) {
+        std::string what = e.what();
+        const auto colon = what.find(": ");
+        if (colon != std::string::npos) {
+            what = what.substr(colon + 2);
+        }
+        if (what.size() > 160) {
+            what = what.substr(0, 160) + "...";
+        }
+        state_.syntaxError = "roster.json, at character " + std::to_string(position) +
+                             ": not valid JSON (" + what + ").";
+        return false;
+    }
+
+private:
+    enum Level { BeforeRoot = 0, InRoot = 1, InTable = 2, AfterRoot = 3 };
+
+    bool open(bool object) {
+        if (skip_ > 0) {
+            ++skip_;
+            return true;
+        }
+        if (builder_) {
+            builder_->open(object);
+            return recordMaybeDone();
+        }
+        switch (level_) {
+        case BeforeRoot:
+            level_ = object ? InRoot : AfterRoot;
+            if (!object) {
+                state_.rootIsObject = false;
+                skip_ = 1;
+            }
+            break;
+        case InRoot: {
+            const int section = sectionOf(key_);
+            if (key_ == "format") {
+                state_.format = "not a number";
+            } else if (section >= 0 && first_) {
+                state_.tables[static_cast<std::size_t>(section)] =
+                    object ? ReadState::Table::NotList : ReadState::Table::List;
+            }
+            if (!object && section >= 0 && static_cast<std::size_t>(section) == state_.next &&
+                !stopped_) {
+                table_ = static_cast<std::size_t>(section);
+                index_ = 0;
+                level_ = InTable;
+            } else {
+                skip_ = 1;
+            }
+            break;
+        }
+        case InTable:
+            startRecord();
+            builder_->open(object);
+            return recordMaybeDone();
+        default:
+            skip_ = 1;
+            break;
+        }
+        return true;
+    }
+
+    bool close() {
+        if (skip_ > 0) {
+            --skip_;
+            return true;
+        }
+        if (builder_) {
+            builder_->close();
+            return recordMaybeDone();
+        }
+        if (level_ == InTable) {
+            ++state_.next; // the table is read whole
+            level_ = InRoot;
+        } else if (level_ == InRoot) {
+            level_ = AfterRoot;
+        }
+        return true;
+    }
+
+    bool scalar(PackJson&& value) {
+        if (skip_ > 0) {
+            return true;
+        }
+        if (builder_) {
+            builder_->scalar(std::move(value));
+            return recordMaybeDone();
+        }
+        switch (level_) {
+        case BeforeRoot:
+            state_.rootIsObject = false;
+            level_ = AfterRoot;
+            break;
+        case InRoot:
+            if (key_ == "format") {
+                state_.format = formatText(value);
+            } else if (const int section = sectionOf(key_); section >= 0 && first_) {
+                state_.tables[static_cast<std::size_t>(section)] = ReadState::Table::NotList;
+            }
+            break;
+        case InTable:
+            startRecord();
+            builder_->scalar(std::move(value));
+            return recordMaybeDone();
+        default:
+            break;
+        }
+        return true;
+    }
+
+    static std::string formatText(const PackJson& value) {
+        if (const auto n = wholeNumber(value)) {
+            return std::to_string(*n);
+        }
+        if (value.is_number()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", value.get<double>());
+            return text;
+        }
+        return "not a number";
+    }
+
+    void startRecord() {
+        ++index_;
+        badEntry_.reset();
+        state_.history.clear();
+        if (table_ == kBelts) {
+            builder_ = std::make_unique<RecordBuilder>(
+                table_, "history",
+                [this](PackJson&& entry, std::size_t i) { historyEntry(std::move(entry), i); });
+        } else {
+            builder_ = std::make_unique<RecordBuilder>(table_, nullptr, nullptr);
+        }
+    }
+
+    // Entries are checked as they come; the first bad one is kept and
+    // reported once the belt's own fields have been checked, so that the
+    // message can name the belt.
+    void historyEntry(PackJson&& entry, std::size_t i) {
+        if (badEntry_) {
+            return;
+        }
+        try {
+            state_.history.add(state_.rules.titleChange(entry, {}));
+        } catch (const PackError&) {
+            badEntry_ = std::move(entry);
+            badEntryIndex_ = i;
+        }
+    }
+
+    bool recordMaybeDone() {
+        if (!builder_->done()) {
+            return true;
+        }
+        const auto builder = std::move(builder_);
+        const std::string where = std::string(kRecordWords[table_]) + " " + std::to_string(index_);
+        try {
+            if (!builder->repeatedField().empty()) {
+                fail(where, "the field \"" + builder->repeatedField() + "\" appears twice");
+            }
+            deliver(builder->value(), where);
+        } catch (const PackError& error) {
+            fault(error.what());
+        }
+        return true;
+    }
+
+    void deliver(const PackJson& value, const std::string& where) {
+        auto& rules = state_.rules;
+        auto& visitor = state_.visitor;
+        switch (table_) {
+        case 0:
+            visitor.brand(rules.brand(value, where));
+            break;
+        case 1:
+            visitor.wrestler(rules.wrestler(value, where));
+            break;
+        case kBelts: {
+            const PackBelt belt = rules.belt(value, where);
+            if (badEntry_) {
+                rules.titleChange(*badEntry_, where + " (" + belt.row.BeltName +
+                                                  ") history entry " +
+                                                  std::to_string(badEntryIndex_ + 1));
+            }
+            rules.beltDone(belt, where);
+            visitor.belt(belt, state_.history);
+            break;
+        }
+        case 3:
+            visitor.announcer(rules.announcer(value, where));
+            break;
+        default:
+            visitor.move(rules.move(value, where));
+            break;
+        }
+    }
+
+    // Later passes stop at once; the first notes the first fault and reads on
+    // to the end for the faults that come before it in the player's eyes.
+    void fault(const std::string& message) {
+        if (!first_) {
+            throw PackError(message);
+        }
+        if (!state_.firstFault) {
+            state_.firstFault = message;
+        }
+        stopped_ = true;
+        if (level_ == InTable) {
+            skip_ = 1; // the rest of the table
+            level_ = InRoot;
+        }
+    }
+
+    ReadState& state_;
+    bool first_;
+    bool stopped_ = false;
+    Level level_ = BeforeRoot;
+    std::size_t skip_ = 0;
+    std::string key_;
+    std::set<std::string> rootKeys_;
+    std::size_t table_ = 0;
+    std::size_t index_ = 0;
+    std::unique_ptr<RecordBuilder> builder_;
+    std::optional<PackJson> badEntry_;
+    std::size_t badEntryIndex_ = 0;
+};
+
+void runPass(const PackSource& source, ReadState& state, bool first) {
+    const auto buffer = source();
+    std::istream in(buffer.get());
+    Pass pass(state, first);
+    PackJson::sax_parse(in, &pass);
+}
+
+} // namespace
+
+void readPack(const PackSource& source, PackVisitor& visitor, const ReadOptions& options) {
+    ReadState state(visitor, options.keepHistory);
+    runPass(source, state, true);
+    if (state.syntaxError) {
+        throw PackError(*state.syntaxError);
+    }
+    if (!state.rootIsObject) {
         fail("top level", "must be an object");
     }
-    const QJsonObject root = document.object();
-    const auto format = root.value(QLatin1String("format"));
-    if (!format.isDouble() || format.toDouble() != kPackFormat) {
-        const std::string seen = format.isUndefined() ? "none"
-                                 : format.isDouble()
-                                     ? QString::number(format.toDouble()).toStdString()
-                                     : "not a number";
+    if (state.format != std::to_string(kPackFormat)) {
         fail("\"format\"", "this game reads roster packs of format " + std::to_string(kPackFormat) +
-                               ", this one is of format " + seen);
+                               ", this one is of format " + state.format.value_or("none"));
     }
-
-    Pack pack;
-    std::set<std::string> brandNames;
-    const auto brands = list(root, "brands", "top level");
-    for (int i = 0; i < brands.size(); ++i) {
-        const std::string where = "brand " + std::to_string(i + 1);
-        if (!brands[i].isString()) {
-            fail(where, "must be text");
+    if (state.firstFault) {
+        throw PackError(*state.firstFault);
+    }
+    while (state.next < kSections) {
+        switch (state.tables[state.next]) {
+        case ReadState::Table::Missing:
+            fail("top level", std::string("\"") + kSectionKeys[state.next] + "\" is missing");
+        case ReadState::Table::NotList:
+            fail("top level", std::string("\"") + kSectionKeys[state.next] + "\" must be a list");
+        case ReadState::Table::List:
+            break;
         }
-        const std::string brand =
-            checkedName(brands[i].toString().toStdString(), kBrandNameMax, false, where);
-        requireUnique(brandNames, brand, "brand", where);
-        pack.brands.push_back(brand);
+        const std::size_t before = state.next;
+        runPass(source, state, false);
+        if (state.next == before) {
+            throw PackError("roster.json changed while it was read.");
+        }
     }
+}
 
-    std::set<std::string> wrestlerNames;
-    const auto wrestlers = list(root, "wrestlers", "top level");
-    for (int i = 0; i < wrestlers.size(); ++i) {
-        const std::string where = "wrestler " + std::to_string(i + 1);
-        pack.wrestlers.push_back(readWrestler(wrestlers[i], brandNames, where));
-        requireUnique(wrestlerNames, pack.wrestlers.back().row.WrestlerName, "wrestler", where);
-    }
-
-    std::set<std::string> beltNames;
-    const auto belts = list(root, "belts", "top level");
-    for (int i = 0; i < belts.size(); ++i) {
-        const std::string where = "belt " + std::to_string(i + 1);
-        pack.belts.push_back(readBelt(belts[i], wrestlerNames, where));
-        requireUnique(beltNames, pack.belts.back().row.BeltName, "belt", where);
-    }
-
-    std::set<std::string> announcerNames;
-    const auto announcers = list(root, "announcers", "top level");
-    for (int i = 0; i < announcers.size(); ++i) {
-        const std::string where = "announcer " + std::to_string(i + 1);
-        const auto o = objectAt(announcers[i], where);
-        store::AnnouncerRow row;
-        row.AnnouncerName = name(o, kAnnouncerNameMax, where);
-        row.Picture = mediaName(o, "picture", where);
-        requireUnique(announcerNames, row.AnnouncerName, "announcer", where);
-        pack.announcers.push_back(row);
-    }
-
-    // The move library's names need not be unique, as in the store.
-    const auto moves = list(root, "moves", "top level");
-    for (int i = 0; i < moves.size(); ++i) {
-        const auto move =
-            readMove(moves[i], kMaxFinisherDamage, false, "library move " + std::to_string(i + 1));
-        pack.moves.push_back({0, move.name, move.damage, move.bodyDamage, move.pin, move.sub});
-    }
-    return pack;
+void readPack(std::string_view json, PackVisitor& visitor, const ReadOptions& options) {
+    const std::string text(json);
+    readPack([&text] { return std::make_unique<std::stringbuf>(text, std::ios::in); }, visitor,
+             options);
 }
 
 } // namespace slamvale::roster

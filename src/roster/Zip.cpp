@@ -181,11 +181,60 @@ void ZipReader::readChunks(const ZipEntry& entry,
     }
 }
 
-std::string ZipReader::readAll(const ZipEntry& entry) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(entry.size));
-    readChunks(entry, [&](const char* data, std::size_t size) { bytes.append(data, size); });
-    return bytes;
+namespace {
+
+class EntryBuffer : public std::streambuf {
+public:
+    EntryBuffer(zip_t* archive, const ZipEntry& entry, fs::path file)
+        : entry_(entry), file_(std::move(file)) {
+        handle_ = zip_fopen_index(archive, entry.index, 0);
+        if (handle_ == nullptr) {
+            throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
+                            "\" cannot be read (" + zip_strerror(archive) + ").");
+        }
+    }
+    EntryBuffer(const EntryBuffer&) = delete;
+    EntryBuffer& operator=(const EntryBuffer&) = delete;
+    ~EntryBuffer() override { zip_fclose(handle_); }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        const zip_int64_t n = zip_fread(handle_, buffer_.data(), buffer_.size());
+        if (n < 0) {
+            throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry_.name +
+                            "\" cannot be read (" + zip_file_strerror(handle_) + ").");
+        }
+        read_ += static_cast<std::uint64_t>(n);
+        if (read_ > entry_.size) {
+            throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry_.name +
+                            "\" is longer than it claims.");
+        }
+        if (n == 0) {
+            if (read_ != entry_.size) {
+                throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry_.name +
+                                "\" is shorter than it claims.");
+            }
+            return traits_type::eof();
+        }
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    ZipEntry entry_;
+    fs::path file_;
+    zip_file_t* handle_ = nullptr;
+    std::uint64_t read_ = 0;
+    std::array<char, kChunk> buffer_{};
+};
+
+} // namespace
+
+std::unique_ptr<std::streambuf> ZipReader::open(const ZipEntry& entry) {
+    return std::make_unique<EntryBuffer>(archive_, entry, file_);
 }
 
 void ZipReader::extractTo(const ZipEntry& entry, const fs::path& target) {
@@ -237,20 +286,7 @@ ZipWriter::~ZipWriter() {
     }
 }
 
-void ZipWriter::addText(const std::string& name, std::string text) {
-    texts_.push_back(std::make_unique<std::string>(std::move(text)));
-    const auto& kept = *texts_.back();
-    zip_source_t* source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
-    if (source == nullptr || zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-        if (source != nullptr) {
-            zip_source_free(source);
-        }
-        throw std::runtime_error("The pack " + quoted(target_) + " cannot take \"" + name + "\" (" +
-                                 zip_strerror(archive_) + ").");
-    }
-}
-
-void ZipWriter::addFile(const std::string& name, const fs::path& file) {
+void ZipWriter::addFile(const std::string& name, const fs::path& file, Packing packing) {
     zip_source_t* source = zip_source_file(archive_, file.c_str(), 0, 0);
     zip_int64_t index = -1;
     if (source != nullptr) {
@@ -263,7 +299,8 @@ void ZipWriter::addFile(const std::string& name, const fs::path& file) {
         throw std::runtime_error("The pack " + quoted(target_) + " cannot take " + quoted(file) +
                                  " (" + zip_strerror(archive_) + ").");
     }
-    zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index),
+                             packing == Packing::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
 }
 
 namespace {

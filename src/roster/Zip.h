@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 struct zip;
+struct zip_file;
 
 namespace slamvale::roster {
 
@@ -46,8 +49,10 @@ public:
     const std::vector<ZipEntry>& entries() const { return entries_; }
     const ZipEntry* find(const std::string& name) const;
 
-    // The whole entry as bytes (for roster.json).
-    std::string readAll(const ZipEntry& entry);
+    // The entry as a stream, read from the archive a piece at a time while
+    // the reader goes (roster.json is read this way, never whole). Damage, or
+    // more or fewer bytes than the entry claims, throws PackError from a read.
+    std::unique_ptr<std::streambuf> open(const ZipEntry& entry);
     // Streams the entry into a new file; throws PackError when the entry is
     // damaged or longer than it claims, leaving no file behind.
     void extractTo(const ZipEntry& entry, const std::filesystem::path& target);
@@ -72,10 +77,11 @@ public:
     ZipWriter& operator=(const ZipWriter&) = delete;
     ~ZipWriter();
 
-    // The text is kept until the archive is written.
-    void addText(const std::string& name, std::string text);
-    // Stored as it is: pictures and MP3s do not compress.
-    void addFile(const std::string& name, const std::filesystem::path& file);
+    // Pictures and MP3s do not compress and are stored as they are; text is.
+    enum class Packing { Store, Compress };
+    // The file must stay until finish() has written the archive.
+    void addFile(const std::string& name, const std::filesystem::path& file,
+                 Packing packing = Packing::Store);
     // Writes everything; `progress` gets the share done, 0 to 1.
     void finish(const std::function<void(double)>& progress = {});
 
@@ -83,7 +89,6 @@ private:
     std::filesystem::path target_;
     std::filesystem::path partial_;
     zip* archive_ = nullptr;
-    std::vector<std::unique_ptr<std::string>> texts_;
 };
 
 // True when `name` is a path a pack may hold: relative, "/"-separated, with

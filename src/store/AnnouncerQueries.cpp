@@ -42,6 +42,11 @@ std::vector<AnnouncerRow> listAnnouncers(Database& db) {
     return detail::readAll<AnnouncerRow>(statement, readAnnouncer);
 }
 
+void forEachAnnouncer(Database& db, const std::function<void(const AnnouncerRow&)>& visit) {
+    Statement statement(db, detail::selectAll("Announcers") + " ORDER BY AnnouncerName, ID");
+    detail::forEachRow<AnnouncerRow>(statement, readAnnouncer, visit);
+}
+
 std::int16_t insertAnnouncer(Database& db, const AnnouncerRow& row) {
     return detail::insertRow(db, "Announcers", [&](Statement& s) { bindAnnouncer(s, row); });
 }

@@ -71,6 +71,11 @@ std::vector<BeltRow> listBelts(Database& db) {
     return detail::readAll<BeltRow>(statement, readBelt);
 }
 
+void forEachBelt(Database& db, const std::function<void(const BeltRow&)>& visit) {
+    Statement statement(db, detail::selectAll("Belts") + " ORDER BY BeltName, ID");
+    detail::forEachRow<BeltRow>(statement, readBelt, visit);
+}
+
 std::vector<BeltRow> listBeltsOfType(Database& db, std::int16_t type) {
     Statement statement(db, detail::selectAll("Belts") + " WHERE Type = ? ORDER BY BeltName, ID");
     statement.bind(1, type);

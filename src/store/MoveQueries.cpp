@@ -42,6 +42,11 @@ std::vector<MoveRow> listMoves(Database& db) {
     return detail::readAll<MoveRow>(statement, readMove);
 }
 
+void forEachMove(Database& db, const std::function<void(const MoveRow&)>& visit) {
+    Statement statement(db, detail::selectAll("Moves") + " ORDER BY MoveName, ID");
+    detail::forEachRow<MoveRow>(statement, readMove, visit);
+}
+
 std::int16_t insertMove(Database& db, const MoveRow& row) {
     return detail::insertRow(db, "Moves", [&](Statement& s) { bindMove(s, row); });
 }

@@ -19,6 +19,7 @@
 #include "store/Rows.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ std::optional<WrestlerWithBrandRow> findWrestlerWithBrandByName(Database& db,
                                                                 std::string_view name);
 int countWrestlersNamed(Database& db, std::string_view name);
 std::vector<WrestlerRow> listWrestlers(Database& db);
+// The rows of listWrestlers one at a time, for a roster too large to hold at
+// once. The query stays open while `visit` runs: `visit` runs no query itself.
+// The other forEach functions below work the same way.
+void forEachWrestler(Database& db, const std::function<void(const WrestlerRow&)>& visit);
 // Wrestlers whose brand is the brand of that name; a Brand that names no
 // existing brand puts a wrestler in no brand's list.
 std::vector<WrestlerRow> listWrestlersOfBrand(Database& db, std::string_view brandName);
@@ -62,6 +67,7 @@ void addLoss(Database& db, std::int16_t wrestlerId);
 std::optional<MoveRow> findMove(Database& db, std::int16_t id);
 std::optional<MoveRow> findMoveByName(Database& db, std::string_view name);
 std::vector<MoveRow> listMoves(Database& db);
+void forEachMove(Database& db, const std::function<void(const MoveRow&)>& visit);
 std::int16_t insertMove(Database& db, const MoveRow& row);
 bool updateMove(Database& db, const MoveRow& row);
 bool deleteMove(Database& db, std::int16_t id);
@@ -83,6 +89,7 @@ std::optional<BeltRow> findBelt(Database& db, std::int16_t id);
 std::optional<BeltRow> findBeltByName(Database& db, std::string_view name);
 int countBeltsNamed(Database& db, std::string_view name);
 std::vector<BeltRow> listBelts(Database& db);
+void forEachBelt(Database& db, const std::function<void(const BeltRow&)>& visit);
 std::vector<BeltRow> listBeltsOfType(Database& db, std::int16_t type);
 // The named belt with its holders: the holder in Holder1 first.
 std::vector<BeltHolderRow> beltWithHolders(Database& db, std::string_view beltName);
@@ -100,6 +107,7 @@ std::optional<AnnouncerRow> findAnnouncer(Database& db, std::int16_t id);
 std::optional<AnnouncerRow> findAnnouncerByName(Database& db, std::string_view name);
 int countAnnouncersNamed(Database& db, std::string_view name);
 std::vector<AnnouncerRow> listAnnouncers(Database& db);
+void forEachAnnouncer(Database& db, const std::function<void(const AnnouncerRow&)>& visit);
 std::int16_t insertAnnouncer(Database& db, const AnnouncerRow& row);
 bool updateAnnouncer(Database& db, const AnnouncerRow& row);
 bool deleteAnnouncer(Database& db, std::int16_t id);
@@ -114,6 +122,8 @@ std::vector<std::string> unusableRows(Database& db);
 std::optional<TitleHistoryRow> findTitleHistory(Database& db, std::int16_t id);
 // A belt's history, newest first: Date descending, then ID descending.
 std::vector<TitleHistoryRow> titleHistoryOfBelt(Database& db, std::int16_t beltId);
+void forEachTitleHistoryOfBelt(Database& db, std::int16_t beltId,
+                               const std::function<void(const TitleHistoryRow&)>& visit);
 // The named belt joined with its history in the same order; one row with empty
 // history fields when it has none, no rows when there is no such belt.
 std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view beltName);

@@ -30,6 +30,16 @@ std::optional<Row> readFirst(Statement& statement, Reader read) {
     return std::nullopt;
 }
 
+// Hands each usable row to `visit` as it is read, holding none of them.
+template <typename Row, typename Reader, typename Visit>
+void forEachRow(Statement& statement, Reader read, const Visit& visit) {
+    while (statement.step()) {
+        if (std::optional<Row> row = read(statement, 0)) {
+            visit(*row);
+        }
+    }
+}
+
 template <typename Row, typename Reader>
 std::vector<Row> readAll(Statement& statement, Reader read) {
     std::vector<Row> rows;

@@ -41,6 +41,14 @@ std::vector<TitleHistoryRow> titleHistoryOfBelt(Database& db, std::int16_t beltI
     return detail::readAll<TitleHistoryRow>(statement, readHistory);
 }
 
+void forEachTitleHistoryOfBelt(Database& db, std::int16_t beltId,
+                               const std::function<void(const TitleHistoryRow&)>& visit) {
+    Statement statement(db, detail::selectAll("TitleHistory") +
+                                " WHERE BeltID = ? ORDER BY Date DESC, ID DESC");
+    statement.bind(1, beltId);
+    detail::forEachRow<TitleHistoryRow>(statement, readHistory, visit);
+}
+
 std::vector<BeltHistoryRow> beltHistoryByName(Database& db, std::string_view beltName) {
     Statement statement(
         db, "SELECT Belts.ID, Belts.BeltName, Belts.Picture, TitleHistory.ID, "

@@ -143,6 +143,11 @@ std::vector<WrestlerRow> listWrestlers(Database& db) {
                           std::nullopt);
 }
 
+void forEachWrestler(Database& db, const std::function<void(const WrestlerRow&)>& visit) {
+    Statement statement(db, detail::selectAll("Wrestlers") + " ORDER BY WrestlerName, ID");
+    detail::forEachRow<WrestlerRow>(statement, readWrestler, visit);
+}
+
 std::vector<WrestlerRow> listWrestlersOfBrand(Database& db, std::string_view brandName) {
     return wrestlersWhere(db,
                           "SELECT " + columnList(schemaTable("Wrestlers"), true, "Wrestlers") +

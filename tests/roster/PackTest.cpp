@@ -198,11 +198,18 @@ TEST(RosterPack, OnlyChosenWrestlersTravelWithTheirBrands) {
     const ToolRun run =
         runTool(source.path(), {"export", pack.string(), "--only", "zed o'malley", "Sully O'Dare"});
     ASSERT_EQ(run.code, 0) << run.err;
-    const auto parsed = roster::parsePack(readZipEntry(pack, "roster.json"));
-    std::vector<std::string> names;
-    for (const auto& w : parsed.wrestlers) {
-        names.push_back(w.row.WrestlerName + "/" + w.brand);
-    }
+    struct Names : roster::PackVisitor {
+        void brand(const std::string& name) override { brands.push_back(name); }
+        void wrestler(const roster::PackWrestler& w) override {
+            wrestlers.push_back(w.row.WrestlerName + "/" + w.brand);
+        }
+        void belt(const roster::PackBelt& b, roster::TitleHistory&) override {
+            belts.push_back(b.row.BeltName);
+        }
+        std::vector<std::string> brands, wrestlers, belts;
+    } parsed;
+    roster::readPack(readZipEntry(pack, "roster.json"), parsed);
+    std::vector<std::string> names = parsed.wrestlers;
     std::sort(names.begin(), names.end());
     auto db = source.open();
     const auto sullyBrand =
