@@ -1,5 +1,6 @@
 // Exports and imports a large roster pack: by default 10,000 wrestlers, each
-// with his own 32 KiB picture. Each step runs in a child process of its own,
+// with his own 32 KiB picture, and the same for a roster of ten (the fixed
+// cost). Each step runs in a child process of its own,
 // so that its peak memory is its own.
 //
 //   slamvale-roster-pack-bench [WRESTLERS] [PICTURE_KIB]
@@ -115,49 +116,80 @@ template <typename Step> Figures inChild(Step step) {
     return figures;
 }
 
-} // namespace
+struct Run {
+    Figures exported;
+    Figures imported;
+    double packMiB = 0;
+    double jsonMiB = 0;
+    std::size_t imports = 0;
+};
 
-int main(int argc, char** argv) {
-    const int wrestlers = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::size_t pictureBytes = (argc > 2 ? std::atoi(argv[2]) : 32) * std::size_t{1024};
+// Makes a roster, exports it and imports the pack into an empty roster.
+Run exportAndImport(int wrestlers, std::size_t pictureBytes) {
     char pattern[] = "/tmp/slamvale-pack-bench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
-        return 1;
+        std::exit(1);
     }
     const fs::path root = pattern;
     const fs::path source = root / "source";
     const fs::path target = root / "target";
     const fs::path pack = root / "roster.zip";
+    // Made in a child too, so that the parent, whose pages every later child
+    // starts with, stays small.
+    const Figures made = inChild([&] {
+        fillRoster(source, wrestlers, pictureBytes);
+        freshStore(target);
+    });
+    if (!made.ok) {
+        std::exit(1);
+    }
 
-    std::printf("roster: %d wrestlers, %d pictures of %zu KiB\n", wrestlers, wrestlers,
-                pictureBytes / 1024);
-    fillRoster(source, wrestlers, pictureBytes);
-    freshStore(target);
-
-    const Figures idle = inChild([] {});
-    const Figures exported = inChild([&] {
+    Run run;
+    run.exported = inChild([&] {
         auto db = store::Database::open(source / "data.mdb", kPassword, store::OpenMode::ReadOnly);
         roster::exportPack(db, source, pack);
     });
-    const Figures imported = inChild([&] {
+    run.imported = inChild([&] {
         auto db = store::Database::open(target / "data.mdb", kPassword);
         roster::importPack(db, target, pack, {});
     });
-
-    const auto packBytes = fs::file_size(pack);
-    std::size_t imports = 0;
+    run.packMiB = static_cast<double>(fs::file_size(pack)) / 1048576.0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(target / "wrestlers")) {
-        ++imports;
+        ++run.imports;
     }
     const roster::ZipReader zip(pack, {});
-    std::printf("pack: %.1f MiB, roster.json %.1f MiB; %zu pictures imported\n",
-                packBytes / 1048576.0, zip.find("roster.json")->size / 1048576.0, imports);
-    std::printf("idle child:   peak %ld KiB\n", idle.peakKib);
-    std::printf("export: %s %.2f s, peak %ld KiB\n", exported.ok ? "ok" : "FAILED",
-                exported.seconds, exported.peakKib);
-    std::printf("import: %s %.2f s, peak %ld KiB\n", imported.ok ? "ok" : "FAILED",
-                imported.seconds, imported.peakKib);
+    run.jsonMiB = static_cast<double>(zip.find("roster.json")->size) / 1048576.0;
     fs::remove_all(root);
-    return exported.ok && imported.ok ? 0 : 1;
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int wrestlers = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const std::size_t pictureBytes = (argc > 2 ? std::atoi(argv[2]) : 32) * std::size_t{1024};
+
+    std::printf("roster: %d wrestlers, %d pictures of %zu KiB\n", wrestlers, wrestlers,
+                pictureBytes / 1024);
+    const Figures idle = inChild([] {});
+    // The same steps on a roster of ten: what any export or import costs
+    // (libraries, the store's page cache, the zip's buffers), whatever its size.
+    const Run small = exportAndImport(10, pictureBytes);
+    const Run large = exportAndImport(wrestlers, pictureBytes);
+
+    std::printf("pack: %.1f MiB, roster.json %.1f MiB; %zu pictures imported\n", large.packMiB,
+                large.jsonMiB, large.imports);
+    std::printf("idle child:   peak %ld KiB\n", idle.peakKib);
+    std::printf("10 wrestlers: export peak %ld KiB, import peak %ld KiB\n", small.exported.peakKib,
+                small.imported.peakKib);
+    std::printf("export: %s %.2f s, peak %ld KiB (%+ld KiB over 10 wrestlers)\n",
+                large.exported.ok ? "ok" : "FAILED", large.exported.seconds, large.exported.peakKib,
+                large.exported.peakKib - small.exported.peakKib);
+    std::printf("import: %s %.2f s, peak %ld KiB (%+ld KiB over 10 wrestlers)\n",
+                large.imported.ok ? "ok" : "FAILED", large.imported.seconds, large.imported.peakKib,
+                large.imported.peakKib - small.imported.peakKib);
+    const bool ok = small.exported.ok && small.imported.ok && large.exported.ok &&
+                    large.imported.ok && large.imports == static_cast<std::size_t>(wrestlers);
+    return ok ? 0 : 1;
 }

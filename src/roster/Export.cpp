@@ -79,36 +79,43 @@ ExportSummary exportPack(store::Database& db, const fs::path& programDir, const 
     const auto isChosen = [&](const std::string& name) {
         return chosen.empty() || chosen.count(foldedName(name)) != 0;
     };
-    std::map<std::int16_t, std::string> wrestlerNames;
+    // Of the wrestlers' names only the holders' are kept, and those asked for.
+    std::set<std::int16_t> holderIds;
+    if (chosen.empty()) {
+        store::forEachBelt(db, [&](const store::BeltRow& row) {
+            holderIds.insert(row.Holder1);
+            holderIds.insert(row.Holder2);
+        });
+    }
+    std::map<std::int16_t, std::string> holderNames;
     std::set<std::int16_t> usedBrands;
     std::set<std::string> found;
-    store::forEachWrestler(db, [&](const store::WrestlerRow& row) {
-        wrestlerNames[row.ID] = row.WrestlerName;
-        if (isChosen(row.WrestlerName)) {
-            found.insert(foldedName(row.WrestlerName));
-            usedBrands.insert(row.Brand);
-        }
-    });
-    for (const auto& name : only) {
-        if (found.count(foldedName(name)) == 0) {
-            throw PackError("There is no wrestler named \"" + name + "\" in the roster.");
-        }
+    if (!holderIds.empty() || !chosen.empty()) {
+        store::forEachWrestler(db, [&](const store::WrestlerRow& row) {
+            if (holderIds.count(row.ID) != 0) {
+                holderNames[row.ID] = row.WrestlerName;
+            }
+            if (!chosen.empty() && isChosen(row.WrestlerName)) {
+                found.insert(foldedName(row.WrestlerName));
+                usedBrands.insert(row.Brand);
+            }
+        });
     }
-
     ExportSummary summary;
     ZipWriter zip(target);
-    std::set<std::string> added;
+    std::set<std::string> missing; // named but not found: each is told once
     const auto addMedia = [&](const char* folder, const std::string& name) {
         if (name.empty()) {
             return;
         }
         const std::string entry = std::string(folder) + "/" + name;
-        if (!added.insert(entry).second) {
-            return;
+        if (zip.has(entry) || missing.count(entry) != 0) {
+            return; // a file that two rows share travels once
         }
         const fs::path file = programDir / folder / name;
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) {
+            missing.insert(entry);
             summary.missing.push_back(entry);
             return;
         }
@@ -153,8 +160,8 @@ ExportSummary exportPack(store::Database& db, const fs::path& programDir, const 
                 PackBelt belt{*row, {}};
                 belt.row.Picture = packable(row->Picture);
                 for (const auto holderId : {row->Holder1, row->Holder2}) {
-                    const auto holder = wrestlerNames.find(holderId);
-                    if (holderId != 0 && holder != wrestlerNames.end()) {
+                    const auto holder = holderNames.find(holderId);
+                    if (holderId != 0 && holder != holderNames.end()) {
                         belt.holders.push_back(holder->second);
                     }
                 }

@@ -121,13 +121,13 @@ std::string numberedFileName(const std::string& name, int n) {
     return stem + "-" + std::to_string(n) + extension;
 }
 
+// One file the pack brings, kept small: there may be tens of thousands.
 struct MediaFile {
-    std::string folder;
-    std::string name;      // as the pack names it
-    fs::path staged;       // unpacked copy
-    std::string finalName; // the name it has in the media folder
-    bool reuse = false;    // an identical file is already there
-    bool used = false;     // a row written from the pack names it
+    std::size_t staged = 0; // the unpacked copy's name in the staging folder
+    std::string finalName;  // the name it has in the media folder
+    bool reuse = false;     // an identical file is already there
+    bool used = false;      // a row written from the pack names it
+    bool placed = false;    // put in the media folder by this import
 };
 
 class MediaPlan {
@@ -135,16 +135,14 @@ public:
     // Unpacks every file the pack's roster names and holds, and finds each a name.
     MediaPlan(ZipReader& zip, const std::vector<std::string>& named, const fs::path& programDir,
               const fs::path& staging)
-        : programDir_(programDir) {
+        : programDir_(programDir), staging_(staging) {
         for (const auto& path : named) {
-            const auto slash = path.find('/');
-            const ZipEntry* entry = zip.find(path);
-            if (entry == nullptr || files_.count(path) != 0) {
+            const auto entry = zip.find(path);
+            if (!entry || files_.count(path) != 0) {
                 continue; // the name is kept: the player may have that file
             }
-            MediaFile file{path.substr(0, slash), path.substr(slash + 1),
-                           staging / std::to_string(files_.size()), path.substr(slash + 1)};
-            zip.extractTo(*entry, file.staged);
+            MediaFile file{files_.size(), {}};
+            zip.extractTo(*entry, stagedPath(file));
             files_.emplace(path, std::move(file));
         }
         chooseNames();
@@ -162,19 +160,21 @@ public:
     }
 
     void report(ImportReport& report) const {
-        for (const auto& [k, file] : files_) {
+        for (const auto& [path, file] : files_) {
             if (!file.used) {
                 continue;
             }
-            const std::string shown = file.folder + "/" + file.name;
             if (file.reuse) {
-                report.changes.push_back(
-                    {ImportChange::Skipped, "file", shown, {}, "the same file is already there"});
-            } else if (file.finalName != file.name) {
-                report.changes.push_back(
-                    {ImportChange::Renamed, "file", shown, file.folder + "/" + file.finalName, {}});
+                report.add(
+                    {ImportChange::Skipped, "file", path, {}, "the same file is already there"});
+            } else if (file.finalName != nameOf(path)) {
+                report.add({ImportChange::Renamed,
+                            "file",
+                            path,
+                            folderOf(path) + "/" + file.finalName,
+                            {}});
             } else {
-                report.changes.push_back({ImportChange::Added, "file", shown, {}, {}});
+                report.add({ImportChange::Added, "file", path, {}, {}});
             }
         }
     }
@@ -185,42 +185,44 @@ public:
                                                       [](const auto& f) { return f.second.used; }));
     }
 
-    // Puts the new files in place, never over an existing one; returns those
-    // put there, for taking them out again if the rows are not kept.
-    std::vector<fs::path> putInPlace(const std::function<void()>& step) const {
-        std::vector<fs::path> placed;
+    // Puts the new files in place, never over an existing one; on a failure
+    // takes out again those it put there.
+    void putInPlace(const std::function<void()>& step) {
         try {
-            for (const auto& [k, file] : files_) {
+            for (auto& [path, file] : files_) {
                 if (!file.used) {
                     continue;
                 }
                 if (!file.reuse) {
-                    const fs::path folder = programDir_ / file.folder;
+                    const fs::path folder = programDir_ / folderOf(path);
                     fs::create_directories(folder);
                     const fs::path target = folder / file.finalName;
                     std::error_code ec;
-                    fs::create_hard_link(file.staged, target, ec);
+                    fs::create_hard_link(stagedPath(file), target, ec);
                     if (ec && ec != std::errc::file_exists) {
-                        fs::copy_file(file.staged, target, fs::copy_options::none);
+                        fs::copy_file(stagedPath(file), target, fs::copy_options::none);
                     } else if (ec) {
                         throw fs::filesystem_error("a file of that name appeared meanwhile", target,
                                                    ec);
                     }
-                    placed.push_back(target);
+                    file.placed = true;
                 }
                 step();
             }
         } catch (...) {
-            takeOut(placed);
+            takeOut();
             throw;
         }
-        return placed;
     }
 
-    static void takeOut(const std::vector<fs::path>& placed) {
-        for (const auto& file : placed) {
-            std::error_code ec;
-            fs::remove(file, ec);
+    // Takes out the files this import put in place, when its rows are not kept.
+    void takeOut() {
+        for (auto& [path, file] : files_) {
+            if (file.placed) {
+                std::error_code ec;
+                fs::remove(programDir_ / folderOf(path) / file.finalName, ec);
+                file.placed = false;
+            }
         }
     }
 
@@ -228,21 +230,28 @@ private:
     static std::string key(const std::string& folder, const std::string& name) {
         return folder + "/" + name;
     }
+    static std::string folderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+    static std::string nameOf(const std::string& path) { return path.substr(path.find('/') + 1); }
+    fs::path stagedPath(const MediaFile& file) const {
+        return staging_ / std::to_string(file.staged);
+    }
 
     void chooseNames() {
         std::map<std::string, std::set<std::string>> claimed; // per folder
-        for (auto& [k, file] : files_) {
-            const fs::path folder = programDir_ / file.folder;
+        for (auto& [path, file] : files_) {
+            const std::string folderName = folderOf(path);
+            const std::string name = nameOf(path);
+            const fs::path folder = programDir_ / folderName;
             std::error_code ec;
             if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
                 throw std::runtime_error("The media folder '" + folder.string() +
                                          "' is not a folder.");
             }
-            auto& taken = claimed[file.folder];
+            auto& taken = claimed[folderName];
             for (int n = 1;; ++n) {
-                const std::string candidate = n == 1 ? file.name : numberedFileName(file.name, n);
+                const std::string candidate = n == 1 ? name : numberedFileName(name, n);
                 if (n > 10000 || !isSafeMediaName(candidate)) {
-                    throw PackError("The file " + key(file.folder, file.name) +
+                    throw PackError("The file " + path +
                                     " cannot be given a free name in the media folder.");
                 }
                 if (taken.count(candidate) != 0) {
@@ -254,7 +263,7 @@ private:
                     break;
                 }
                 if (fs::is_regular_file(fs::symlink_status(existing, ec)) &&
-                    sameContent(existing, file.staged)) {
+                    sameContent(existing, stagedPath(file))) {
                     file.finalName = candidate;
                     file.reuse = true;
                     break;
@@ -265,7 +274,8 @@ private:
     }
 
     fs::path programDir_;
-    std::map<std::string, MediaFile> files_;
+    fs::path staging_;
+    std::map<std::string, MediaFile> files_; // "wrestlers/zed.jpg" -> the file
 };
 
 // ---- the rows
@@ -319,6 +329,9 @@ public:
     void belt(const PackBelt& belt, TitleHistory&) override {
         ++records;
         want(kBeltPictures, belt.row.Picture);
+        for (const auto& holder : belt.holders) {
+            holders.insert(foldedName(holder));
+        }
     }
     void announcer(const store::AnnouncerRow& row) override {
         ++records;
@@ -328,6 +341,7 @@ public:
 
     std::size_t records = 0;
     std::vector<std::string> files; // "wrestlers/zed.jpg", each once, in the order named
+    std::set<std::string> holders;  // the belt holders' names, folded
 
 private:
     void want(const char* folder, const std::string& name) {
@@ -344,8 +358,10 @@ class RowWriter : public PackVisitor {
 public:
     // A dry run reads the roster and works out every change, but writes nothing.
     RowWriter(store::Database& db, OnClash onClash, bool dryRun, ImportReport& report,
-              const std::function<void()>& step, MediaPlan& media)
-        : db_(db), onClash_(onClash), dryRun_(dryRun), report_(report), step_(step), media_(media) {
+              const std::function<void()>& step, MediaPlan& media,
+              const std::set<std::string>& holders)
+        : db_(db), onClash_(onClash), dryRun_(dryRun), report_(report), step_(step), media_(media),
+          holders_(holders) {
         // Only the names of the roster are kept, and the library's moves.
         for (const auto& row : store::listBrands(db)) {
             brands_.add(row.BrandName, row.ID);
@@ -363,16 +379,16 @@ public:
     void brand(const std::string& brand) override {
         if (const auto id = brands_.find(brand)) {
             brandIds_[foldedName(brand)] = *id;
-            report_.changes.push_back({ImportChange::Skipped,
-                                       "brand",
-                                       brand,
-                                       {},
-                                       "already in the roster; used as it is"});
+            report_.add({ImportChange::Skipped,
+                         "brand",
+                         brand,
+                         {},
+                         "already in the roster; used as it is"});
         } else {
             const auto newId = stored([&] { return store::insertBrand(db_, {0, brand}); });
             brands_.add(brand, newId);
             brandIds_[foldedName(brand)] = newId;
-            report_.changes.push_back({ImportChange::Added, "brand", brand, {}, {}});
+            report_.add({ImportChange::Added, "brand", brand, {}, {}});
         }
         step_();
     }
@@ -385,7 +401,7 @@ public:
             row.Picture = media_.use(kWrestlerPictures, w.row.Picture);
             row.Music = media_.use(kMusic, w.row.Music);
         };
-        wrestlerIds_[foldedName(w.row.WrestlerName)] = place(
+        const auto id = place(
             "wrestler", row.WrestlerName, wrestlers_, kWrestlerNameMax,
             [&](std::int16_t id) {
                 row.ID = id;
@@ -397,13 +413,17 @@ public:
                 withFiles();
                 return stored([&] { return store::insertWrestler(db_, row); });
             });
+        // The belts that follow need the IDs of their holders only.
+        if (const auto folded = foldedName(w.row.WrestlerName); holders_.count(folded) != 0) {
+            holderIds_[folded] = id;
+        }
         step_();
     }
 
     void belt(const PackBelt& belt, TitleHistory& history) override {
         auto row = belt.row;
-        row.Holder1 = belt.holders.size() > 0 ? wrestlerIds_.at(foldedName(belt.holders[0])) : 0;
-        row.Holder2 = belt.holders.size() > 1 ? wrestlerIds_.at(foldedName(belt.holders[1])) : 0;
+        row.Holder1 = belt.holders.size() > 0 ? holderIds_.at(foldedName(belt.holders[0])) : 0;
+        row.Holder2 = belt.holders.size() > 1 ? holderIds_.at(foldedName(belt.holders[1])) : 0;
         place(
             "belt", row.BeltName, belts_, kBeltNameMax,
             [&](std::int16_t id) {
@@ -449,13 +469,13 @@ public:
     void move(const store::MoveRow& move) override {
         if (moves_.insert(moveKey(move)).second) {
             stored([&] { return store::insertMove(db_, move); });
-            report_.changes.push_back({ImportChange::Added, "move", move.MoveName, {}, {}});
+            report_.add({ImportChange::Added, "move", move.MoveName, {}, {}});
         } else {
-            report_.changes.push_back({ImportChange::Skipped,
-                                       "move",
-                                       move.MoveName,
-                                       {},
-                                       "the same move is already there"});
+            report_.add({ImportChange::Skipped,
+                         "move",
+                         move.MoveName,
+                         {},
+                         "the same move is already there"});
         }
         step_();
     }
@@ -470,21 +490,20 @@ private:
         if (!existing) {
             const auto id = insert(name);
             index.add(name, id);
-            report_.changes.push_back({ImportChange::Added, what, name, {}, {}});
+            report_.add({ImportChange::Added, what, name, {}, {}});
             return id;
         }
         switch (onClash_) {
         case OnClash::Skip:
-            report_.changes.push_back(
-                {ImportChange::Skipped,
-                 what,
-                 name,
-                 {},
-                 "a " + std::string(what) + " of that name is already in the roster"});
+            report_.add({ImportChange::Skipped,
+                         what,
+                         name,
+                         {},
+                         "a " + std::string(what) + " of that name is already in the roster"});
             return *existing;
         case OnClash::Replace:
             replace(*existing);
-            report_.changes.push_back({ImportChange::Replaced, what, name, {}, {}});
+            report_.add({ImportChange::Replaced, what, name, {}, {}});
             return *existing;
         case OnClash::Rename:
             break;
@@ -492,7 +511,7 @@ private:
         const std::string newName = index.freeName(name, maxLength);
         const auto id = insert(newName);
         index.add(newName, id);
-        report_.changes.push_back({ImportChange::Renamed, what, name, newName, {}});
+        report_.add({ImportChange::Renamed, what, name, newName, {}});
         return id;
     }
 
@@ -524,8 +543,9 @@ private:
     NameIndex belts_;
     NameIndex announcers_;
     std::set<MoveKey> moves_;
-    std::map<std::string, std::int16_t> brandIds_;    // pack name -> ID
-    std::map<std::string, std::int16_t> wrestlerIds_; // pack name -> ID
+    const std::set<std::string>& holders_;
+    std::map<std::string, std::int16_t> brandIds_;  // pack name -> ID
+    std::map<std::string, std::int16_t> holderIds_; // pack name -> ID
 };
 
 const char* kindWord(ImportChange::Kind kind) {
@@ -544,29 +564,37 @@ const char* kindWord(ImportChange::Kind kind) {
 
 } // namespace
 
-int ImportReport::count(ImportChange::Kind kind) const {
-    int n = 0;
-    for (const auto& change : changes) {
-        n += change.kind == kind ? 1 : 0;
+void ImportReport::add(const ImportChange& change) {
+    ++counts_[static_cast<std::size_t>(change.kind)];
+    text_ += kindWord(change.kind);
+    text_ += " " + change.what + " ";
+    text_ += change.what == "file" ? change.name : quoted(change.name);
+    if (change.kind == ImportChange::Renamed) {
+        text_ += " as " + (change.what == "file" ? change.newName : quoted(change.newName));
     }
-    return n;
+    if (change.kind == ImportChange::Skipped && !change.why.empty()) {
+        text_ += " (" + change.why + ")";
+    }
+    text_ += '\n';
+}
+
+int ImportReport::count(ImportChange::Kind kind) const {
+    return counts_[static_cast<std::size_t>(kind)];
+}
+
+void ImportReport::forEachLine(const std::function<void(std::string_view)>& visit) const {
+    const std::string_view text = text_;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        visit(text.substr(start, end - start));
+        start = end + 1;
+    }
+    visit(totals());
 }
 
 std::vector<std::string> ImportReport::lines() const {
     std::vector<std::string> out;
-    out.reserve(changes.size() + 1);
-    for (const auto& change : changes) {
-        std::string line = std::string(kindWord(change.kind)) + " " + change.what + " ";
-        line += change.what == "file" ? change.name : quoted(change.name);
-        if (change.kind == ImportChange::Renamed) {
-            line += " as " + (change.what == "file" ? change.newName : quoted(change.newName));
-        }
-        if (change.kind == ImportChange::Skipped && !change.why.empty()) {
-            line += " (" + change.why + ")";
-        }
-        out.push_back(std::move(line));
-    }
-    out.push_back(totals());
+    forEachLine([&](std::string_view line) { out.emplace_back(line); });
     return out;
 }
 
@@ -581,22 +609,30 @@ std::string ImportReport::totals() const {
 ImportReport importPack(store::Database& db, const fs::path& programDir, const fs::path& packFile,
                         const ImportOptions& options, const ImportProgress& progress) {
     ZipReader zip(packFile, options.limits);
-    const ZipEntry* json = zip.find(kRosterEntry);
-    if (json == nullptr) {
+    const auto json = zip.find(kRosterEntry);
+    if (!json) {
         throw PackError("The pack '" + packFile.string() + "' holds no roster.json.");
     }
     // roster.json is read twice, never held whole: once to check every record
     // (a bad pack changes nothing), then to write them one by one.
-    const PackSource source = [&zip, json] { return zip.open(*json); };
-    PackSurvey survey;
-    readPack(source, survey);
+    const PackSource source = [&zip, &json] { return zip.open(*json); };
+    std::size_t records = 0;
+    std::vector<std::string> files;
+    std::set<std::string> holders;
+    {
+        PackSurvey survey;
+        readPack(source, survey);
+        records = survey.records;
+        files = std::move(survey.files);
+        holders = std::move(survey.holders);
+    }
 
     StagingFolder staging(programDir);
-    MediaPlan media(zip, survey.files, programDir, staging.path());
-    survey.files = {};
+    MediaPlan media(zip, files, programDir, staging.path());
+    files = {};
 
     // The files are counted once the rows have said which of them they use.
-    std::size_t total = survey.records + (options.dryRun ? 0 : media.fileCount());
+    std::size_t total = records + (options.dryRun ? 0 : media.fileCount());
     std::size_t done = 0;
     const std::function<void()> step = [&] {
         ++done;
@@ -608,24 +644,24 @@ ImportReport importPack(store::Database& db, const fs::path& programDir, const f
     ImportReport report;
     report.dryRun = options.dryRun;
     if (options.dryRun) {
-        RowWriter writer(db, options.onClash, true, report, step, media);
+        RowWriter writer(db, options.onClash, true, report, step, media, holders);
         readPack(source, writer);
         media.report(report);
         return report;
     }
     store::Transaction transaction(db);
     {
-        RowWriter writer(db, options.onClash, false, report, step, media);
+        RowWriter writer(db, options.onClash, false, report, step, media, holders);
         readPack(source, writer, {.keepHistory = true});
     }
     media.report(report);
     done = total - media.fileCount();
     total = done + media.usedCount();
-    const auto placed = media.putInPlace(step);
+    media.putInPlace(step);
     try {
         transaction.commit();
     } catch (...) {
-        MediaPlan::takeOut(placed);
+        media.takeOut();
         throw;
     }
     return report;

@@ -3,10 +3,12 @@
 #include "roster/Zip.h"
 #include "store/Database.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace slamvale::roster {
@@ -31,14 +33,23 @@ struct ImportChange {
     std::string why;     // Skipped: the reason
 };
 
-struct ImportReport {
-    std::vector<ImportChange> changes;
+// What an import did, kept as the lines it prints (some 40 bytes a change:
+// a large pack makes tens of thousands of them).
+class ImportReport {
+public:
     bool dryRun = false;
 
+    void add(const ImportChange& change);
     int count(ImportChange::Kind kind) const;
     // One line per change, then a line of totals.
     std::vector<std::string> lines() const;
+    // The same lines, one at a time.
+    void forEachLine(const std::function<void(std::string_view)>& visit) const;
     std::string totals() const;
+
+private:
+    std::string text_; // every change's line, each ending in a newline
+    std::array<int, 4> counts_{};
 };
 
 // Called with the steps done and the steps in all, as the import goes.

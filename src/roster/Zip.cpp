@@ -125,9 +125,6 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
                             " unpacks to more than a roster can hold (\"" + name +
                             "\" alone claims " + std::to_string(stat.size) + " bytes).");
         }
-        if (!folder) {
-            entries_.push_back({i, path, stat.size, stat.comp_size});
-        }
     }
 }
 
@@ -137,13 +134,14 @@ ZipReader::~ZipReader() {
     }
 }
 
-const ZipEntry* ZipReader::find(const std::string& name) const {
-    for (const auto& entry : entries_) {
-        if (entry.name == name) {
-            return &entry;
-        }
+std::optional<ZipEntry> ZipReader::find(const std::string& name) const {
+    const zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (index < 0 || zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+        return std::nullopt;
     }
-    return nullptr;
+    return ZipEntry{static_cast<std::uint64_t>(index), name, stat.size, stat.comp_size};
 }
 
 void ZipReader::readChunks(const ZipEntry& entry,
@@ -301,6 +299,10 @@ void ZipWriter::addFile(const std::string& name, const fs::path& file, Packing p
     }
     zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index),
                              packing == Packing::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+}
+
+bool ZipWriter::has(const std::string& name) const {
+    return zip_name_locate(archive_, name.c_str(), 0) >= 0;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -46,8 +47,8 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
     ~ZipReader();
 
-    const std::vector<ZipEntry>& entries() const { return entries_; }
-    const ZipEntry* find(const std::string& name) const;
+    // The file entry of that name, by libzip's own index of names.
+    std::optional<ZipEntry> find(const std::string& name) const;
 
     // The entry as a stream, read from the archive a piece at a time while
     // the reader goes (roster.json is read this way, never whole). Damage, or
@@ -64,7 +65,6 @@ private:
     zip* archive_ = nullptr;
     std::filesystem::path file_;
     UnpackLimits limits_;
-    std::vector<ZipEntry> entries_;
 };
 
 // Builds a zip under a hidden name beside the target and puts it in place
@@ -82,6 +82,8 @@ public:
     // The file must stay until finish() has written the archive.
     void addFile(const std::string& name, const std::filesystem::path& file,
                  Packing packing = Packing::Store);
+    // True when an entry of that name has been added.
+    bool has(const std::string& name) const;
     // Writes everything; `progress` gets the share done, 0 to 1.
     void finish(const std::function<void(double)>& progress = {});
 

@@ -153,9 +153,7 @@ int runImport(const Command& command, const fs::path& programDir, std::ostream& 
             [&err](const std::string& problem) { err << "slamvale-roster: " << problem << "\n"; });
     }
     const auto report = roster::importPack(db, programDir, command.file, options);
-    for (const auto& line : report.lines()) {
-        out << line << "\n";
-    }
+    report.forEachLine([&out](std::string_view line) { out << line << "\n"; });
     return kExitOk;
 }
 
