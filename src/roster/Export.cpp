@@ -101,6 +101,12 @@ ExportSummary exportPack(store::Database& db, const fs::path& programDir, const 
             }
         });
     }
+    for (const auto& name : only) {
+        if (found.count(foldedName(name)) == 0) {
+            throw PackError("There is no wrestler named \"" + name + "\" in the roster.");
+        }
+    }
+
     ExportSummary summary;
     ZipWriter zip(target);
     std::set<std::string> missing; // named but not found: each is told once
