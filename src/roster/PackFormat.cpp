@@ -25,6 +25,20 @@ namespace {
 
 // ---- checking one record
 
+// A value as a message shows it: a long one cut short (at a whole UTF-8
+// character), so that the message stays one readable line.
+std::string shown(const std::string& value) {
+    constexpr std::size_t kShown = 60;
+    if (value.size() <= kShown) {
+        return value;
+    }
+    std::size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return value.substr(0, end) + "...";
+}
+
 const PackJson& field(const PackJson& object, const char* key, const std::string& where) {
     const auto it = object.find(key);
     if (it == object.end()) {
@@ -101,14 +115,14 @@ std::string checkedName(const std::string& value, int maxLength, bool trimmed,
         fail(where, "a name must not be blank");
     }
     if (trimmed && name.trimmed() != name) {
-        fail(where, "the name \"" + value + "\" must not start or end with blanks");
+        fail(where, "the name \"" + shown(value) + "\" must not start or end with blanks");
     }
     if (value == "None") {
         fail(where, "\"None\" is not allowed as a name");
     }
     if (name.size() > maxLength) {
-        fail(where, "the name \"" + value + "\" is longer than " + std::to_string(maxLength) +
-                        " characters");
+        fail(where, "the name \"" + shown(value) + "\" is longer than " +
+                        std::to_string(maxLength) + " characters");
     }
     return value;
 }
@@ -120,7 +134,8 @@ std::string name(const PackJson& object, int maxLength, const std::string& where
 std::string mediaName(const PackJson& object, const char* key, const std::string& where) {
     const std::string value = text(object, key, where);
     if (!isSafeMediaName(value)) {
-        fail(where, std::string("\"") + key + "\" must be a bare file name, not \"" + value + "\"");
+        fail(where,
+             std::string("\"") + key + "\" must be a bare file name, not \"" + shown(value) + "\"");
     }
     return value;
 }
@@ -128,7 +143,7 @@ std::string mediaName(const PackJson& object, const char* key, const std::string
 void requireUnique(std::set<std::string>& seen, const std::string& value, const char* kind,
                    const std::string& where) {
     if (!seen.insert(foldedName(value)).second) {
-        fail(where, std::string("the ") + kind + " name \"" + value + "\" appears twice");
+        fail(where, std::string("the ") + kind + " name \"" + shown(value) + "\" appears twice");
     }
 }
 
@@ -200,7 +215,7 @@ PackWrestler PackRules::wrestler(const PackJson& o, const std::string& at) {
     PackWrestler w;
     auto& row = w.row;
     row.WrestlerName = name(o, kWrestlerNameMax, at);
-    const std::string where = at + " (" + row.WrestlerName + ")";
+    const std::string where = at + " (" + shown(row.WrestlerName) + ")";
     row.HP = static_cast<std::int16_t>(number(o, "hp", 0, kMaxHp, where));
     row.Style = static_cast<std::int16_t>(number(o, "style", 0, kMaxStyle, where));
     row.Wins = static_cast<std::int32_t>(number(o, "wins", 0, store::kMaxRecordCount, where));
@@ -209,7 +224,7 @@ PackWrestler PackRules::wrestler(const PackJson& o, const std::string& at) {
     row.Music = mediaName(o, "music", where);
     w.brand = text(o, "brand", where);
     if (!w.brand.empty() && brands_.count(foldedName(w.brand)) == 0) {
-        fail(where, "the brand \"" + w.brand + "\" is not among the pack's brands");
+        fail(where, "the brand \"" + shown(w.brand) + "\" is not among the pack's brands");
     }
     const auto& moves = list(o, "moves", where);
     if (moves.size() != store::kMovesPerWrestler) {
@@ -239,7 +254,7 @@ PackBelt PackRules::belt(const PackJson& o, const std::string& at) {
     requireObject(o, at);
     PackBelt belt;
     belt.row.BeltName = name(o, kBeltNameMax, at);
-    const std::string where = at + " (" + belt.row.BeltName + ")";
+    const std::string where = at + " (" + shown(belt.row.BeltName) + ")";
     belt.row.Type = static_cast<std::int16_t>(
         number(o, "type", store::kSinglesBelt, store::kTagTeamBelt, where));
     belt.row.Picture = mediaName(o, "picture", where);
@@ -249,7 +264,8 @@ PackBelt PackRules::belt(const PackJson& o, const std::string& at) {
         }
         const std::string holderName = holder.get<std::string>();
         if (wrestlers_.count(foldedName(holderName)) == 0) {
-            fail(where, "the holder \"" + holderName + "\" is not among the pack's wrestlers");
+            fail(where,
+                 "the holder \"" + shown(holderName) + "\" is not among the pack's wrestlers");
         }
         belt.holders.push_back(holderName);
     }
@@ -275,7 +291,7 @@ PackTitleChange PackRules::titleChange(const PackJson& h, const std::string& whe
              "the holder must be 1 to " + std::to_string(kHolderTextMax) + " characters long");
     }
     if (!store::isIsoDate(change.date)) {
-        fail(where, "\"" + change.date + "\" is not a date written as YYYY-MM-DD");
+        fail(where, "\"" + shown(change.date) + "\" is not a date written as YYYY-MM-DD");
     }
     return change;
 }

@@ -2,6 +2,12 @@
 
 #include "roster/RosterProgram.h"
 
+#include <nlohmann/json.hpp>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <functional>
 #include <sstream>
 
@@ -60,6 +66,22 @@ std::string noise(std::size_t size) {
     return bytes;
 }
 
+// Letters in no pattern: a long text of them does not compress into a zip bomb.
+std::string letters(std::size_t size) {
+    std::string text = noise(size);
+    for (auto& c : text) {
+        c = static_cast<char>('a' + static_cast<unsigned char>(c) % 26);
+    }
+    return text;
+}
+
+// The same document with the fields of every object in alphabetical order, as
+// packs of the first releases were written: the belts before the wrestlers
+// they name, a belt's history before its name, "format" in the middle.
+std::string alphabetical(const std::string& json) {
+    return nlohmann::json::parse(json).dump(2);
+}
+
 std::vector<ZipItem> goodItems(std::string json = kGoodJson) {
     return {{"roster.json", std::move(json)}, {"wrestlers/zed.jpg", "zed's picture"}};
 }
@@ -83,6 +105,11 @@ std::vector<Case> badPacks() {
     const auto entries = [](std::vector<ZipItem> items) {
         return [items](const fs::path& file) { zipOf(file, items); };
     };
+    const auto whole = [](const std::string& text) {
+        return [text](const fs::path& file) { zipOf(file, goodItems(text)); };
+    };
+    const std::string withoutFormat = replaced(kGoodJson, "\"format\": 1,", "");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     return {
         {"not a zip", [](const fs::path& file) { writeBytes(file, "just some text, no zip"); },
          "is not a zip file"},
@@ -141,6 +168,38 @@ std::vector<Case> badPacks() {
          "appears twice"},
         {"an unsafe picture name", json("\"picture\": \"zed.jpg\"", "\"picture\": \"../zed.jpg\""),
          "must be a bare file name"},
+        // roster.json is read as a stream, a record at a time: what that could miss.
+        {"another format named last, after a bad record",
+         whole(replaced(withoutFormat, "\"hp\": 40", "\"hp\": 61")
+                   .insert(withoutFormat.rfind('}') - 1, ", \"format\": 2")),
+         "reads roster packs of format 1, this one is of format 2"},
+        {"no format", whole(withoutFormat), "this one is of format none"},
+        {"a roster.json cut short", whole(kGoodJson.substr(0, kGoodJson.size() * 2 / 3)),
+         "not valid JSON"},
+        {"a syntax error after the last record",
+         json("\"sub\": false}]\n}", "\"sub\": false}]\n}}"), "not valid JSON"},
+        {"a name of megabytes", json("\"Wren Tally\"", "\"" + letters(3u << 20) + "\""),
+         "is longer than 25 characters"},
+        {"a field nested a hundred thousand deep", json("\"hp\": 40", "\"hp\": " + deep),
+         "\"hp\" must be a whole number from 0 to 60"},
+        {"nesting a hundred thousand deep, never closed",
+         json("\"moves\": [{\"name\": \"Gutbuster\"", "\"moves\": " + std::string(100000, '[')),
+         "not valid JSON"},
+        {"a field given twice", json("\"hp\": 40", "\"hp\": 40, \"hp\": 41"),
+         "wrestler 1: the field \"hp\" appears twice"},
+        {"a table given twice", json("\"belts\": [", "\"moves\": [], \"belts\": ["),
+         "top level: \"moves\" appears twice"},
+        {"a missing table",
+         json("\"announcers\": [{\"name\": \"Wren Tally\", \"picture\": \"\"}],", ""),
+         "\"announcers\" is missing"},
+        {"a holder the pack lacks, belts before wrestlers",
+         whole(alphabetical(
+             replaced(kGoodJson, "\"holders\": [\"Zed O'Malley\"]", "\"holders\": [\"Ghost\"]"))),
+         "belt 1 (Harbor Cup): the holder \"Ghost\" is not among the pack's wrestlers"},
+        {"a bad history entry before the belt's name",
+         whole(alphabetical(
+             replaced(kGoodJson, "\"date\": \"2024-01-20\"", "\"date\": \"2024-02-30\""))),
+         "belt 1 (Harbor Cup) history entry 1: \"2024-02-30\" is not a date"},
     };
 }
 
@@ -173,12 +232,169 @@ TEST(BadPack, IsRefusedInOneLineAndChangesNothing) {
             EXPECT_EQ(code, 2);
             const std::string said = err.str();
             EXPECT_EQ(said.find('\n'), said.size() - 1) << said; // one line
+            EXPECT_LT(said.size(), 400u) << said;
             EXPECT_NE(said.find(c.says), std::string::npos) << said;
             EXPECT_EQ(out.str(), "");
             EXPECT_EQ(changedEntries(before, folderContents(folder.path())),
                       std::vector<std::string>{});
         }
     }
+}
+
+} // namespace
+} // namespace slamvale::test
+
+namespace slamvale::test {
+namespace {
+
+int importInto(const ProgramFolder& folder, const fs::path& pack, std::string* said = nullptr) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = rostertool::runRosterProgram(std::vector<std::string>{"import", pack.string()},
+                                                  folder.path(), out, err);
+    if (said != nullptr) {
+        *said = out.str() + err.str();
+    }
+    return code;
+}
+
+TEST(PackReading, FieldsInAnyOrderAndFieldsItDoesNotKnowReadTheSame) {
+    TempFolder packs;
+    const fs::path plain = packs.path() / "plain.zip";
+    zipOf(plain, goodItems());
+
+    // Alphabetical order throughout, a field of a hundred thousand levels and
+    // long text where no record is, and a field no record has.
+    auto document = nlohmann::json::parse(kGoodJson);
+    document["comment"] = letters(200000);
+    document["wrestlers"][0]["nickname"] = "The Harbor Rat";
+    std::string text = document.dump(2);
+    text.insert(1, "\"extra\": " + std::string(100000, '[') + std::string(100000, ']') + ",");
+    const fs::path shuffled = packs.path() / "shuffled.zip";
+    zipOf(shuffled, goodItems(text));
+
+    ProgramFolder first;
+    ProgramFolder second;
+    std::string said;
+    ASSERT_EQ(importInto(first, plain, &said), 0) << said;
+    ASSERT_EQ(importInto(second, shuffled, &said), 0) << said;
+    auto a = first.open();
+    auto b = second.open();
+    const std::string roster = rosterByName(a);
+    EXPECT_NE(roster.find("wrestler|Zed O'Malley|40|1|2|2|zed.jpg||Harborside"), std::string::npos)
+        << roster;
+    EXPECT_NE(roster.find("belt|Harbor Cup|0|Zed O'Malley|-||history|Zed O'Malley@2024-01-20"),
+              std::string::npos)
+        << roster;
+    EXPECT_EQ(rosterByName(b), roster);
+}
+
+// A belt's history goes in oldest first, whichever order its fields come in,
+// so that changes of one day keep the pack's order.
+TEST(PackReading, ABeltsLongHistoryKeepsItsOrderSameDayChangesIncluded) {
+    auto document = nlohmann::json::parse(kGoodJson);
+    auto& history = document["belts"][0]["history"];
+    history = nlohmann::json::array();
+    std::vector<std::string> newer;
+    std::vector<std::string> older;
+    for (int i = 0; i < 300; ++i) {
+        const std::string holder = "Holder " + std::to_string(i);
+        const bool sameDay = i % 3 != 0;
+        history.push_back({{"holder", holder}, {"date", sameDay ? "2024-03-01" : "2023-12-31"}});
+        (sameDay ? newer : older).push_back(holder);
+    }
+    std::vector<std::string> expected = newer;
+    expected.insert(expected.end(), older.begin(), older.end());
+
+    TempFolder packs;
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "history before the belt's name" : "history last");
+        std::string text;
+        if (sorted) {
+            text = document.dump();
+        } else {
+            nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(kGoodJson);
+            ordered["belts"][0]["history"] = nlohmann::ordered_json::parse(history.dump());
+            text = ordered.dump();
+        }
+        const fs::path pack = packs.path() / (sorted ? "sorted.zip" : "ordered.zip");
+        zipOf(pack, goodItems(text));
+        ProgramFolder folder;
+        std::string said;
+        ASSERT_EQ(importInto(folder, pack, &said), 0) << said;
+        auto db = folder.open();
+        const auto belt = store::findBeltByName(db, "Harbor Cup");
+        ASSERT_TRUE(belt);
+        std::vector<std::string> holders;
+        for (const auto& row : store::titleHistoryOfBelt(db, belt->ID)) {
+            holders.push_back(row.Holder);
+        }
+        EXPECT_EQ(holders, expected);
+    }
+}
+
+TEST(PackReading, AnExportedRosterJsonIsOneDocumentAWholeDocumentReaderTakes) {
+    ProgramFolder folder;
+    const fs::path pack = folder.path() / "share.zip";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(rostertool::runRosterProgram(std::vector<std::string>{"export", pack.string()},
+                                           folder.path(), out, err),
+              0)
+        << err.str();
+
+    // The first releases read roster.json whole, with Qt's JSON reader.
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(
+        QByteArray::fromStdString(readZipEntry(pack, "roster.json")), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject root = document.object();
+    EXPECT_EQ(root.value("format").toDouble(), 1.0);
+    auto db = folder.open();
+    EXPECT_EQ(root.value("wrestlers").toArray().size(),
+              static_cast<qsizetype>(store::listWrestlers(db).size()));
+    EXPECT_EQ(root.value("brands").toArray().size(),
+              static_cast<qsizetype>(store::listBrands(db).size()));
+    EXPECT_EQ(root.value("announcers").toArray().size(),
+              static_cast<qsizetype>(store::listAnnouncers(db).size()));
+    EXPECT_EQ(root.value("moves").toArray().size(),
+              static_cast<qsizetype>(store::listMoves(db).size()));
+    const auto belts = root.value("belts").toArray();
+    ASSERT_EQ(belts.size(), static_cast<qsizetype>(store::listBelts(db).size()));
+    qsizetype changes = 0;
+    std::size_t stored = 0;
+    for (const auto& belt : belts) {
+        changes += belt.toObject().value("history").toArray().size();
+        const auto row =
+            store::findBeltByName(db, belt.toObject().value("name").toString().toStdString());
+        ASSERT_TRUE(row);
+        stored += store::titleHistoryOfBelt(db, row->ID).size();
+    }
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(static_cast<std::size_t>(changes), stored);
+}
+
+TEST(PackReading, ARosterAPackCannotCarryIsNotExportedAndLeavesNoFile) {
+    ProgramFolder folder;
+    {
+        auto db = folder.open();
+        store::Statement rename(db, "UPDATE Wrestlers SET WrestlerName = ? WHERE ID = ?");
+        rename.bind(1, "A Name Far Too Long For The Column")
+            .bind(2, store::listWrestlers(db)[0].ID);
+        rename.run();
+    }
+    const auto before = folderContents(folder.path());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = rostertool::runRosterProgram(
+        std::vector<std::string>{"export", (folder.path() / "share.zip").string()}, folder.path(),
+        out, err);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.str().find("The roster cannot be exported as it is: roster.json, wrestler 1: the "
+                             "name \"A Name Far Too Long For The Column\" is longer than 22"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(changedEntries(before, folderContents(folder.path())), std::vector<std::string>{});
 }
 
 } // namespace
