@@ -645,14 +645,14 @@ ImportReport importPack(store::Database& db, const fs::path& programDir, const f
     report.dryRun = options.dryRun;
     if (options.dryRun) {
         RowWriter writer(db, options.onClash, true, report, step, media, holders);
-        readPack(source, writer);
+        readPack(source, writer, {.checked = true});
         media.report(report);
         return report;
     }
     store::Transaction transaction(db);
     {
         RowWriter writer(db, options.onClash, false, report, step, media, holders);
-        readPack(source, writer, {.keepHistory = true});
+        readPack(source, writer, {.keepHistory = true, .checked = true});
     }
     media.report(report);
     done = total - media.fileCount();

@@ -140,9 +140,9 @@ std::string mediaName(const PackJson& object, const char* key, const std::string
     return value;
 }
 
-void requireUnique(std::set<std::string>& seen, const std::string& value, const char* kind,
+void requireUnique(std::set<std::string>* seen, const std::string& value, const char* kind,
                    const std::string& where) {
-    if (!seen.insert(foldedName(value)).second) {
+    if (seen != nullptr && !seen->insert(foldedName(value)).second) {
         fail(where, std::string("the ") + kind + " name \"" + shown(value) + "\" appears twice");
     }
 }
@@ -206,7 +206,7 @@ std::string PackRules::brand(const PackJson& value, const std::string& where) {
         fail(where, "must be text");
     }
     const std::string brand = checkedName(value.get<std::string>(), kBrandNameMax, false, where);
-    requireUnique(brands_, brand, "brand", where);
+    requireUnique(names(brands_), brand, "brand", where);
     return brand;
 }
 
@@ -223,7 +223,7 @@ PackWrestler PackRules::wrestler(const PackJson& o, const std::string& at) {
     row.Picture = mediaName(o, "picture", where);
     row.Music = mediaName(o, "music", where);
     w.brand = text(o, "brand", where);
-    if (!w.brand.empty() && brands_.count(foldedName(w.brand)) == 0) {
+    if (keepNames_ && !w.brand.empty() && brands_.count(foldedName(w.brand)) == 0) {
         fail(where, "the brand \"" + shown(w.brand) + "\" is not among the pack's brands");
     }
     const auto& moves = list(o, "moves", where);
@@ -246,7 +246,7 @@ PackWrestler PackRules::wrestler(const PackJson& o, const std::string& at) {
     row.FinisherSubDamage = finisher.bodyDamage;
     row.FinisherPin = finisher.pin;
     row.FinisherSub = finisher.sub;
-    requireUnique(wrestlers_, row.WrestlerName, "wrestler", at);
+    requireUnique(names(wrestlers_), row.WrestlerName, "wrestler", at);
     return w;
 }
 
@@ -263,7 +263,7 @@ PackBelt PackRules::belt(const PackJson& o, const std::string& at) {
             fail(where, "a holder must be a wrestler's name");
         }
         const std::string holderName = holder.get<std::string>();
-        if (wrestlers_.count(foldedName(holderName)) == 0) {
+        if (keepNames_ && wrestlers_.count(foldedName(holderName)) == 0) {
             fail(where,
                  "the holder \"" + shown(holderName) + "\" is not among the pack's wrestlers");
         }
@@ -297,7 +297,7 @@ PackTitleChange PackRules::titleChange(const PackJson& h, const std::string& whe
 }
 
 void PackRules::beltDone(const PackBelt& belt, const std::string& where) {
-    requireUnique(belts_, belt.row.BeltName, "belt", where);
+    requireUnique(names(belts_), belt.row.BeltName, "belt", where);
 }
 
 store::AnnouncerRow PackRules::announcer(const PackJson& o, const std::string& where) {
@@ -305,7 +305,7 @@ store::AnnouncerRow PackRules::announcer(const PackJson& o, const std::string& w
     store::AnnouncerRow row;
     row.AnnouncerName = name(o, kAnnouncerNameMax, where);
     row.Picture = mediaName(o, "picture", where);
-    requireUnique(announcers_, row.AnnouncerName, "announcer", where);
+    requireUnique(names(announcers_), row.AnnouncerName, "announcer", where);
     return row;
 }
 
@@ -313,10 +313,6 @@ store::AnnouncerRow PackRules::announcer(const PackJson& o, const std::string& w
 store::MoveRow PackRules::move(const PackJson& value, const std::string& where) {
     const auto move = readMove(value, kMaxFinisherDamage, false, where);
     return {0, move.name, move.damage, move.bodyDamage, move.pin, move.sub};
-}
-
-std::size_t PackRules::namesKept() const {
-    return brands_.size() + wrestlers_.size() + belts_.size() + announcers_.size();
 }
 
 // ---- writing
@@ -704,7 +700,8 @@ private:
 
 // What the whole of a read learns, across its passes.
 struct ReadState {
-    ReadState(PackVisitor& v, bool keepHistory) : visitor(v), history(keepHistory) {}
+    ReadState(PackVisitor& v, const ReadOptions& options)
+        : visitor(v), rules(!options.checked), history(options.keepHistory) {}
 
     PackVisitor& visitor;
     PackRules rules;
@@ -998,7 +995,7 @@ void runPass(const PackSource& source, ReadState& state, bool first) {
 } // namespace
 
 void readPack(const PackSource& source, PackVisitor& visitor, const ReadOptions& options) {
-    ReadState state(visitor, options.keepHistory);
+    ReadState state(visitor, options);
     runPass(source, state, true);
     if (state.syntaxError) {
         throw PackError(*state.syntaxError);

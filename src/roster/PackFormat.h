@@ -82,6 +82,10 @@ bool isSafeMediaName(std::string_view name);
 // names are kept.
 class PackRules {
 public:
+    // Without `keepNames` no name is kept and none is looked up: for a
+    // document already checked whole, read again.
+    explicit PackRules(bool keepNames = true) : keepNames_(keepNames) {}
+
     std::string brand(const PackJson& value, const std::string& where);
     PackWrestler wrestler(const PackJson& value, const std::string& where);
     // The belt's own fields; its name is taken by beltDone(), after its history.
@@ -91,10 +95,10 @@ public:
     store::AnnouncerRow announcer(const PackJson& value, const std::string& where);
     store::MoveRow move(const PackJson& value, const std::string& where);
 
-    // Per name: the folded text in a std::set (about 80 bytes with a short name).
-    std::size_t namesKept() const;
-
 private:
+    std::set<std::string>* names(std::set<std::string>& set) { return keepNames_ ? &set : nullptr; }
+
+    bool keepNames_;
     std::set<std::string> brands_;
     std::set<std::string> wrestlers_;
     std::set<std::string> belts_;
@@ -164,6 +168,10 @@ struct ReadOptions {
     // Keep each belt's history (in a temporary file, not in memory) for the
     // visitor; without it the history is only checked and counted.
     bool keepHistory = false;
+    // The same document was read through by readPack before and found good:
+    // it is not checked for names given twice or names it lacks again, and
+    // keeps none.
+    bool checked = false;
 };
 
 // Reads and checks all of roster.json, handing each record to `visitor` as
