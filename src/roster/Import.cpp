@@ -629,7 +629,7 @@ ImportReport importPack(store::Database& db, const fs::path& programDir, const f
 
     StagingFolder staging(programDir);
     MediaPlan media(zip, files, programDir, staging.path());
-    files = {};
+    std::vector<std::string>().swap(files);
 
     // The files are counted once the rows have said which of them they use.
     std::size_t total = records + (options.dryRun ? 0 : media.fileCount());
