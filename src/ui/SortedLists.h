@@ -41,6 +41,12 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };
 
+// Makes a list of file names show every name whole: no entry is cut short
+// with "...", the list scrolls sideways when a name is wider than it, and
+// each entry's tooltip (which the filler sets) gives the name on hover.
+// Rows are measured one by one, which suits the few files of a media folder.
+void showWholeFileNames(QListWidget* list);
+
 // A drop-down list with the same ordering. It starts with nothing selected,
 // and adding entries never changes the selection.
 class SortedComboBox : public QComboBox {
