@@ -57,7 +57,10 @@ void showWholeFileNames(QListWidget* list) {
 
 int SortedListWidget::addName(const QString& name) {
     const int row = insertionRow(count(), name, [this](int i) { return item(i)->text(); });
-    insertItem(row, name);
+    auto* entry = new QListWidgetItem(name);
+    // The whole name on hover, wherever the list is too narrow for it.
+    entry->setToolTip(name);
+    insertItem(row, entry);
     return row;
 }
 

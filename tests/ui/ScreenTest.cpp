@@ -54,7 +54,7 @@ TEST(Screen, ScreensAreFixedInSizeAndOfferNoMaximise) {
     Screen parent("Slamvale: Belt Editor", 11910, 8520);
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-    QPointer<Screen> child = new Screen("Slamvale: Add Title History Entry", 4500, 2385, false);
+    QPointer<Screen> child = new Screen("Slamvale: Add Title History Entry", 5100, 2385, false);
     openSubordinate(&parent, child);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(child.data()));
     for (Screen* screen : {&parent, child.data()}) {

@@ -481,7 +481,7 @@ void RecordEditor::fillFromFolder(ui::SortedListWidget* list, const char* folder
     // Qt counts a link to a device as a file; only a regular file is ever read.
     for (const QString& file : files)
         if (ui::isRegularFile(dir.filePath(file)))
-            list->item(list->addName(file))->setToolTip(file);
+            list->addName(file);
 }
 
 // ---- Building blocks

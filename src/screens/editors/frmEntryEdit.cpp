@@ -25,7 +25,7 @@ namespace {
 
 // Wide enough for the window manager to print the whole caption beside its
 // title-bar buttons ("Slamvale: Edit Title History Entry" is the longer one).
-constexpr int kWidthTwips = 4500;
+constexpr int kWidthTwips = 5100;
 constexpr int kHeightTwips = 2385;
 constexpr int kNameLength = 50;
 constexpr int kDateLength = 28;

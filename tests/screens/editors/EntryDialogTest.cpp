@@ -69,7 +69,7 @@ TEST_F(EntryDialogTest, AStoreHeldByAnotherProgramAsksToTryAgain) {
 TEST_F(EntryDialogTest, AddingWritesATypedEntryToTheCurrentBelt) {
     auto* dialog = open(0, "", "7/4/2024");
     EXPECT_EQ(dialog->windowTitle(), "Slamvale: Add Title History Entry");
-    EXPECT_EQ(dialog->size(), QSize(300, 159));
+    EXPECT_EQ(dialog->size(), QSize(340, 159));
     EXPECT_EQ(dialog->txtDate->toolTip(), "Date format should be the following: M/D/YYYY");
     QSignalSpy saved(dialog, &frmEntryEdit::saved);
 
@@ -96,8 +96,9 @@ TEST_F(EntryDialogTest, AddingWritesATypedEntryToTheCurrentBelt) {
 // ("Slamvale:...story Entry"). The caption is measured in the game's bold
 // 9-point face, wider than a title bar's usual bold 8-point one.
 TEST_F(EntryDialogTest, TheTitleBarHasRoomForTheWholeCaption) {
-    // The window's icon and three title-bar buttons, with the gaps between them.
-    constexpr int kTitleBarButtons = 72;
+    // The window's icon and three title-bar buttons with the gaps between them,
+    // as measured on a title bar of the usual look.
+    constexpr int kTitleBarButtons = 100;
     QFont titleFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold);
     const QFontMetrics title(titleFont);
     for (const QString& caption : {frmEntryEdit::kAddCaption, frmEntryEdit::kEditCaption}) {
