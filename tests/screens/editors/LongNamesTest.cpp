@@ -152,6 +152,23 @@ TEST_F(LongNamesTest, PictureAndMusicListsShowLongFileNamesWhole) {
     }
 }
 
+// The name box's room comes from the number boxes beside it: they still show
+// the longest value they take whole.
+TEST_F(LongNamesTest, TheWrestlerEditorsNumberBoxesKeepRoomForTheirLongestValue) {
+    auto* wrestlers = static_cast<frmWrestlerEdit*>(openFromMenu(kEditors[0]));
+    ASSERT_NE(wrestlers, nullptr);
+    const std::pair<QLineEdit*, QString> boxes[] = {
+        {wrestlers->txtHP, QStringLiteral("88")},
+        {wrestlers->txtWins, QStringLiteral("88888")},
+        {wrestlers->txtLosses, QStringLiteral("88888")},
+    };
+    for (const auto& [box, value] : boxes) {
+        retype(box, value);
+        ASSERT_EQ(box->text(), value);
+        EXPECT_TRUE(test::showsWholeText(box)) << box->objectName().toStdString();
+    }
+}
+
 // The move boxes of the wrestler editor and the move database's own name box
 // and list take the longest move name whole.
 TEST_F(LongNamesTest, MoveNamesShowWholeInTheWrestlerEditorAndTheMoveDatabase) {
