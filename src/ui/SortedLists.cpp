@@ -48,9 +48,19 @@ SortedListWidget::SortedListWidget(QWidget* parent) : QListWidget(parent) {
     });
 }
 
+void showWholeFileNames(QListWidget* list) {
+    list->setUniformItemSizes(false);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
 int SortedListWidget::addName(const QString& name) {
     const int row = insertionRow(count(), name, [this](int i) { return item(i)->text(); });
-    insertItem(row, name);
+    auto* entry = new QListWidgetItem(name);
+    // The whole name on hover, wherever the list is too narrow for it.
+    entry->setToolTip(name);
+    insertItem(row, entry);
     return row;
 }
 

@@ -27,7 +27,7 @@ class SortedListWidget : public QListWidget {
 public:
     explicit SortedListWidget(QWidget* parent = nullptr);
 
-    // Adds an entry at its place; returns its row.
+    // Adds an entry at its place, its text also its tooltip; returns its row.
     int addName(const QString& name);
     QStringList names() const;
     // The text of the selected entry, or an empty text.
@@ -40,6 +40,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 };
+
+// Makes a list of file names show every name whole: no entry is cut short
+// with "...", and the list scrolls sideways when a name is wider than it.
+// Rows are measured one by one, which suits the few files of a media folder.
+void showWholeFileNames(QListWidget* list);
 
 // A drop-down list with the same ordering. It starts with nothing selected,
 // and adding entries never changes the selection.

@@ -46,6 +46,35 @@ TEST(Screen, SizesComeFromTwips) {
     EXPECT_EQ(screen.width(), 437);
 }
 
+// What the window manager is told of a screen and of a subordinate window:
+// a fixed size (its least and greatest size are its size) and a title bar
+// with no maximise button, while the close box (where the window has one) and
+// the minimise button stay.
+TEST(Screen, ScreensAreFixedInSizeAndOfferNoMaximise) {
+    Screen parent("Slamvale: Belt Editor", 11910, 8520);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QPointer<Screen> child = new Screen("Slamvale: Add Title History Entry", 5100, 2385, false);
+    openSubordinate(&parent, child);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(child.data()));
+    for (Screen* screen : {&parent, child.data()}) {
+        SCOPED_TRACE(screen->windowTitle().toStdString());
+        QWindow* window = screen->windowHandle();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->minimumSize(), screen->size());
+        EXPECT_EQ(window->maximumSize(), screen->size());
+        const Qt::WindowFlags flags = window->flags();
+        // Without the customise hint the window system adds every button back.
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowFullscreenButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), screen == &parent);
+    }
+    delete child.data();
+}
+
 TEST(Screen, ReplacingShowsTheNewScreenAndClosesTheOld) {
     QPointer<Screen> first = new Screen("first", 11910, 8520);
     replaceScreen(nullptr, first);

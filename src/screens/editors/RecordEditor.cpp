@@ -27,7 +27,6 @@ namespace slamvale::editors {
 
 namespace {
 
-constexpr int kListWidth = 176;
 // Where a list entry keeps the ID of its row.
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kBannerHeight = 54;
@@ -92,7 +91,7 @@ void RecordEditor::buildFrame() {
     lstNames->setAccessibleName(records);
     lblTotal->setBuddy(lstNames);
     lstNames->setAccessibleDescription(QStringLiteral("Choose the entry to show and edit"));
-    lstNames->setFixedWidth(kListWidth);
+    lstNames->setFixedWidth(d.listWidth);
     lstNames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstNames->setUniformItemSizes(true); // long lists lay out without measuring every row
     connect(lstNames, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -158,7 +157,7 @@ void RecordEditor::buildPictures() {
     imgPreview->setBuiltin(imgBlank);
     lstPictures = new ui::SortedListWidget(this);
     lstPictures->setObjectName(QStringLiteral("lstPictures"));
-    lstPictures->setUniformItemSizes(true);
+    ui::showWholeFileNames(lstPictures);
     lblPicture = caption(QStringLiteral("Picture"), lstPictures, QStringLiteral("lblPicture"));
     // The preview follows the selection, not the current row: a mouse click
     // makes the row current before it selects it.
@@ -215,6 +214,8 @@ void RecordEditor::Load_List() {
         for (const auto& [name, id] : entries) {
             auto* item = new QListWidgetItem(name);
             item->setData(kIdRole, id);
+            // Whole on hover too, where a scroll bar leaves a long name less room.
+            item->setToolTip(name);
             lstNames->addItem(item);
         }
         lstNames->setUpdatesEnabled(true);

@@ -111,6 +111,10 @@ struct EditorDeclaration {
     const char* nameBoxName; // "txtName"
     const char* nameCaption; // "Wrestler Name"
     int nameLength;          // the most characters the name box takes
+    // The name list's width in pixels: a long name of nameLength characters
+    // shows whole in it, beside the scroll bar of a long list where the window
+    // has the room.
+    int listWidth = 176;
 
     // Save and Delete.
     const char* nameNotice;   // a refused name: "You must insert a Wrestler Name."

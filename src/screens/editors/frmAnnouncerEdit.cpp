@@ -22,6 +22,7 @@ const EditorDeclaration kAnnouncers{
     .nameBoxName = "txtName",
     .nameCaption = "Announcer Name",
     .nameLength = 25,
+    .listWidth = 200,
     .nameNotice = "You must insert an Announcer Name.",
     .uniquePhrase = "An announcer named ",
     .fewestRows = 2,

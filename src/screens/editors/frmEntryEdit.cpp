@@ -23,6 +23,10 @@ const QString frmEntryEdit::kDateFormNotice = QStringLiteral(
 
 namespace {
 
+// Wide enough for the window manager to print the whole caption beside its
+// title-bar buttons ("Slamvale: Edit Title History Entry" is the longer one).
+constexpr int kWidthTwips = 5100;
+constexpr int kHeightTwips = 2385;
 constexpr int kNameLength = 50;
 constexpr int kDateLength = 28;
 
@@ -53,7 +57,7 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 frmEntryEdit::frmEntryEdit(Session& session, const QString& caption, const QString& name,
                            const QString& date)
-    : ui::Screen(caption, 3765, 2385, false), session_(session) {
+    : ui::Screen(caption, kWidthTwips, kHeightTwips, false), session_(session) {
     setObjectName(QStringLiteral("frmEntryEdit"));
     setBackground(ui::BuiltinPicture(QStringLiteral("background")));
     setStyleSheet(QString::fromLatin1(kStyle));

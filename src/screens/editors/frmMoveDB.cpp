@@ -30,6 +30,7 @@ const EditorDeclaration kMoves{
     .nameBoxName = "txtMoveName",
     .nameCaption = "Move Name",
     .nameLength = 28,
+    .listWidth = 228,
     .nameNotice = "You must insert a Move Name.",
     .uniquePhrase = nullptr,
     .fewestRows = 1,

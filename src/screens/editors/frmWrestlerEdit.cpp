@@ -85,14 +85,17 @@ QLayout* frmWrestlerEdit::buildTopRow() {
     txtHP = numericBox(QStringLiteral("txtHP"), QStringLiteral("HP"), 2, kHPMaximum);
     txtWins = numericBox(QStringLiteral("txtWins"), QStringLiteral("Wins"), 5, std::nullopt);
     txtLosses = numericBox(QStringLiteral("txtLosses"), QStringLiteral("Losses"), 5, std::nullopt);
-    txtHP->setFixedWidth(36);
-    txtWins->setFixedWidth(50);
-    txtLosses->setFixedWidth(50);
+    // The number boxes and the drop-down take no more than their longest
+    // value needs: the name box beside them gets the rest, enough for the
+    // longest name it takes.
+    txtHP->setFixedWidth(32);
+    txtWins->setFixedWidth(46);
+    txtLosses->setFixedWidth(46);
 
     cboBrand = new ui::SortedComboBox(this);
     cboBrand->setObjectName(QStringLiteral("cboBrand"));
     cboBrand->setMaxVisibleItems(12);
-    cboBrand->setMinimumWidth(124);
+    cboBrand->setMinimumWidth(113);
     cmdBrands = button(QStringLiteral("cmdBrands"), QStringLiteral("Manage Brands"));
     cmdBrands->setAccessibleDescription(QStringLiteral("Add, rename and delete brands"));
     connect(cmdBrands, &QPushButton::clicked, this, &frmWrestlerEdit::cmdBrands_Click);
@@ -103,7 +106,7 @@ QLayout* frmWrestlerEdit::buildTopRow() {
     brand->addWidget(cmdBrands);
 
     auto* row = new QGridLayout;
-    row->setHorizontalSpacing(10);
+    row->setHorizontalSpacing(8);
     row->setVerticalSpacing(2);
     const std::array<std::pair<QString, QWidget*>, 4> boxes = {
         {{QStringLiteral("HP"), txtHP},
@@ -204,7 +207,7 @@ QLayout* frmWrestlerEdit::buildRightColumn() {
 
     lstMusic = new ui::SortedListWidget(this);
     lstMusic->setObjectName(QStringLiteral("lstMusic"));
-    lstMusic->setUniformItemSizes(true);
+    ui::showWholeFileNames(lstMusic);
     connect(lstMusic, &QListWidget::currentRowChanged, this, &frmWrestlerEdit::lstMusic_Click);
     cmdPlay = button(QStringLiteral("cmdPlay"), kPlay);
     cmdPlay->setAccessibleName(QStringLiteral("Play or stop the theme music"));

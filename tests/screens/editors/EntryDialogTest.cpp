@@ -3,6 +3,8 @@
 #include "EditorFixture.h"
 #include "PlayerInput.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -67,7 +69,7 @@ TEST_F(EntryDialogTest, AStoreHeldByAnotherProgramAsksToTryAgain) {
 TEST_F(EntryDialogTest, AddingWritesATypedEntryToTheCurrentBelt) {
     auto* dialog = open(0, "", "7/4/2024");
     EXPECT_EQ(dialog->windowTitle(), "Slamvale: Add Title History Entry");
-    EXPECT_EQ(dialog->size(), QSize(251, 159));
+    EXPECT_EQ(dialog->size(), QSize(340, 159));
     EXPECT_EQ(dialog->txtDate->toolTip(), "Date format should be the following: M/D/YYYY");
     QSignalSpy saved(dialog, &frmEntryEdit::saved);
 
@@ -87,6 +89,26 @@ TEST_F(EntryDialogTest, AddingWritesATypedEntryToTheCurrentBelt) {
     EXPECT_EQ(rows[1].Holder, name.toStdString());
     EXPECT_EQ(rows[1].Date, "1999-12-25");
     EXPECT_EQ(rows[1].BeltID, beltId_);
+}
+
+// The window manager prints the caption on the title bar beside the window's
+// icon and its buttons; a window narrower than that gets a shortened caption
+// ("Slamvale:...story Entry"). The caption is measured in the game's bold
+// 9-point face, wider than a title bar's usual bold 8-point one.
+TEST_F(EntryDialogTest, TheTitleBarHasRoomForTheWholeCaption) {
+    // The window's icon and three title-bar buttons with the gaps between them,
+    // as measured on a title bar of the usual look.
+    constexpr int kTitleBarButtons = 100;
+    QFont titleFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold);
+    const QFontMetrics title(titleFont);
+    for (const QString& caption : {frmEntryEdit::kAddCaption, frmEntryEdit::kEditCaption}) {
+        auto* dialog = open(caption == frmEntryEdit::kAddCaption ? 0 : entryId_, "", "7/4/2024");
+        EXPECT_EQ(dialog->windowTitle(), caption);
+        EXPECT_GE(dialog->width(), title.horizontalAdvance(caption) + kTitleBarButtons)
+            << caption.toStdString();
+        EXPECT_LE(dialog->width(), 1024);
+        delete dialog;
+    }
 }
 
 TEST_F(EntryDialogTest, EditingRewritesTheEntryInPlace) {
