@@ -28,6 +28,7 @@ const EditorDeclaration kWrestlers{
     .nameBoxName = "txtName",
     .nameCaption = "Wrestler Name",
     .nameLength = 22,
+    .listWidth = 184,
     .nameNotice = "You must insert a Wrestler Name.",
     .uniquePhrase = "A wrestler named ",
     .fewestRows = 2,
