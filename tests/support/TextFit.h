@@ -53,8 +53,10 @@ private:
 // and then at its start, the text has not scrolled in between, so the caret
 // travelled the whole width of the text. The box must be on screen.
 inline bool showsWholeText(QLineEdit* box) {
-    // Where the caret stands, as an input method is told.
+    // Where the caret stands, as an input method is told. A box scrolls its
+    // text as it paints, so it paints before it is asked.
     const auto caretX = [box] {
+        box->repaint();
         return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     };
     QTest::keyClick(box, Qt::Key_End);

@@ -136,7 +136,7 @@ void RecordEditor::buildFrame() {
     names->addWidget(lstNames, 1);
     body_ = new QHBoxLayout;
     body_->setContentsMargins(main ? 14 : 10, main ? 0 : 8, main ? 14 : 10, 0);
-    body_->setSpacing(main ? 16 : 10);
+    body_->setSpacing(main ? d.listGap : 10);
     body_->addLayout(names);
     outer->addLayout(body_, 1);
 

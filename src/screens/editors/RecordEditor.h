@@ -115,6 +115,8 @@ struct EditorDeclaration {
     // shows whole in it, beside the scroll bar of a long list where the window
     // has the room.
     int listWidth = 176;
+    // The gap between the name list and the rest of a main editor.
+    int listGap = 16;
 
     // Save and Delete.
     const char* nameNotice;   // a refused name: "You must insert a Wrestler Name."

@@ -28,6 +28,8 @@ const EditorDeclaration kWrestlers{
     .nameBoxName = "txtName",
     .nameCaption = "Wrestler Name",
     .nameLength = 22,
+    .listWidth = 184,
+    .listGap = 8,
     .nameNotice = "You must insert a Wrestler Name.",
     .uniquePhrase = "A wrestler named ",
     .fewestRows = 2,
@@ -89,8 +91,8 @@ QLayout* frmWrestlerEdit::buildTopRow() {
     // value needs: the name box beside them gets the rest, enough for the
     // longest name it takes.
     txtHP->setFixedWidth(32);
-    txtWins->setFixedWidth(46);
-    txtLosses->setFixedWidth(46);
+    txtWins->setFixedWidth(48);
+    txtLosses->setFixedWidth(48);
 
     cboBrand = new ui::SortedComboBox(this);
     cboBrand->setObjectName(QStringLiteral("cboBrand"));
@@ -106,7 +108,7 @@ QLayout* frmWrestlerEdit::buildTopRow() {
     brand->addWidget(cmdBrands);
 
     auto* row = new QGridLayout;
-    row->setHorizontalSpacing(8);
+    row->setHorizontalSpacing(6);
     row->setVerticalSpacing(2);
     const std::array<std::pair<QString, QWidget*>, 4> boxes = {
         {{QStringLiteral("HP"), txtHP},

@@ -25,6 +25,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace slamvale {
 
 namespace {
@@ -34,6 +36,12 @@ constexpr int kPicture = 150;       // 2250 twips
 constexpr int kPartnerPicture = 80; // 1200 twips
 constexpr int kNameTop = 58;
 constexpr int kPictureTop = 82;
+// Each side's in-ring column ends where the middle one begins; in tag team it
+// starts past the partner's column.
+constexpr int kColumnRight = 296;
+constexpr int kSinglesColumnLeft = 12;
+constexpr int kTagColumnLeft = 100;
+constexpr int kSideEdge = 4;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -157,13 +165,17 @@ void frmMatch::buildPartner(int side) {
     lblBD[slot] = makeLabel(this, QStringLiteral("lblBD%1").arg(slot), {}, kValue);
     lblBD[slot]->setToolTip(QStringLiteral("Body Damage taken thus far."));
 
-    lblPartner[side]->setGeometry(mirrored(side, QRect(4, kNameTop + 2, 90, 18)));
+    // The partner's column starts level with the in-ring picture, leaving the
+    // name row above free for a long in-ring name.
+    lblPartner[side]->setGeometry(mirrored(side, QRect(4, kPictureTop, 90, 18)));
+    const int partnerPicture = kPictureTop + 20;
     imgWrestler[slot]->setGeometry(
-        mirrored(side, QRect(9, kPictureTop, kPartnerPicture, kPartnerPicture)));
-    lblPartner[2 + side]->setGeometry(mirrored(side, QRect(4, 168, 45, 16)));
-    lblPartner[4 + side]->setGeometry(mirrored(side, QRect(49, 168, 45, 16)));
-    lblHP[slot]->setGeometry(mirrored(side, QRect(4, 184, 45, 20)));
-    lblBD[slot]->setGeometry(mirrored(side, QRect(49, 184, 45, 20)));
+        mirrored(side, QRect(9, partnerPicture, kPartnerPicture, kPartnerPicture)));
+    const int partnerHeadings = partnerPicture + kPartnerPicture + 6;
+    lblPartner[2 + side]->setGeometry(mirrored(side, QRect(4, partnerHeadings, 45, 16)));
+    lblPartner[4 + side]->setGeometry(mirrored(side, QRect(49, partnerHeadings, 45, 16)));
+    lblHP[slot]->setGeometry(mirrored(side, QRect(4, partnerHeadings + 16, 45, 20)));
+    lblBD[slot]->setGeometry(mirrored(side, QRect(49, partnerHeadings + 16, 45, 20)));
     for (QWidget* w :
          {static_cast<QWidget*>(lblPartner[side]), static_cast<QWidget*>(lblPartner[2 + side]),
           static_cast<QWidget*>(lblPartner[4 + side]), static_cast<QWidget*>(imgWrestler[slot]),
@@ -245,12 +257,12 @@ void frmMatch::Match_Layout() {
             w->setVisible(tag);
 
         // The in-ring column: wider in singles, moved inwards past the partner in tag team.
-        const int left = tag ? 100 : 12;
-        const int width = 296 - left;
+        const int left = tag ? kTagColumnLeft : kSinglesColumnLeft;
+        const int width = kColumnRight - left;
         const auto at = [side](int x, int y, int w, int h) {
             return mirrored(side, QRect(x, y, w, h));
         };
-        lblWrestlerName[side]->setGeometry(at(left, kNameTop, width, 22));
+        placeName(side);
         const int pictureLeft = left + (width - kPicture) / 2;
         imgWrestler[side]->setGeometry(at(pictureLeft, kPictureTop, kPicture, kPicture));
         imgControl[side]->setGeometry(at(pictureLeft + kPicture + 6, kPictureTop + 2, 28, 28));
@@ -270,6 +282,20 @@ void frmMatch::Match_Layout() {
         lblFinish[side]->setGeometry(at(left, 396, width, 14));
         lblFinisher[side]->setGeometry(at(left, 409, width, 18));
     }
+}
+
+// The in-ring name stands centred over his picture. A name wider than the
+// column takes the room beside it (the partner's column keeps clear of the
+// name row), as far as the side's edge and the middle column.
+void frmMatch::placeName(int side) {
+    QLabel* label = lblWrestlerName[side];
+    const int left = state_.Setup.isTag() ? kTagColumnLeft : kSinglesColumnLeft;
+    const int width = kColumnRight - left;
+    label->ensurePolished();
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 8;
+    const int shown = std::clamp(needed, width, kColumnRight - kSideEdge);
+    const int x = std::clamp(left + (width - shown) / 2, kSideEdge, kColumnRight - shown);
+    label->setGeometry(mirrored(side, QRect(x, kNameTop, shown, 22)));
 }
 
 void frmMatch::Form_Load(MatchSource& source) {
@@ -454,6 +480,7 @@ void frmMatch::Active_Info() {
         const int slot = state_.ActiveSlot[side];
         const QString name = qs(state_.nameOf(slot));
         lblWrestlerName[side]->setText(name);
+        placeName(side);
         showWrestlerPicture(imgWrestler[side], slot, side);
         refreshHP(side);
         refreshBD(side);

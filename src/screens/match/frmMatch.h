@@ -93,6 +93,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Sizes and places a side's in-ring name label for the name it shows.
+    void placeName(int side);
+
     // MatchEvents
     void commentary(Announcer who, std::int16_t code) override;
     void commentaryText(std::string_view text, TextPlacement where) override;

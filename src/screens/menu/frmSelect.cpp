@@ -35,12 +35,15 @@ constexpr int kGap = 4;
 // The lower band: announcers left and right, the title in the middle.
 constexpr int kBandTop = 336;
 constexpr int kBandListTop = 356;
-constexpr int kAnnouncerList = 140;
-constexpr int kAnnouncerPicture = 108;
+// An announcer list is wide enough for the longest name an announcer takes,
+// and as tall as the band, so that a roster's announcers rarely need a scroll bar.
+constexpr int kAnnouncerList = 186;
+constexpr int kAnnouncerPicture = 84;
 constexpr int kAnnouncerBlock = kAnnouncerList + 6 + kAnnouncerPicture;
-constexpr int kBeltLeft = kMargin + kAnnouncerBlock + 14;
+constexpr int kBeltLeft = kMargin + kAnnouncerBlock + 12;
 constexpr int kBeltWidth = kWidth - 2 * kBeltLeft;
 constexpr int kButtonTop = 522;
+constexpr int kAnnouncerListHeight = kButtonTop - 12 - kBandListTop;
 constexpr int kButtonWidth = 160;
 constexpr int kButtonHeight = 32;
 
@@ -102,9 +105,10 @@ struct Column {
 
 Column columnOf(int slot, bool tag) {
     if (tag) {
-        // 14 | 2 | 12 | 0 | VS | 1 | 12 | 3 | 14
-        constexpr int width = 170;
-        constexpr int xs[4] = {196, 428, 14, 610};
+        // 10 | 2 | 6 | 0 | 18 | 1 | 6 | 3 | 10: each list wide enough for the
+        // longest name beside its scroll bar; VS stands between the pictures.
+        constexpr int width = 186;
+        constexpr int xs[4] = {202, 406, 10, 598};
         return {xs[slot], width, 112};
     }
     constexpr int width = 200;
@@ -251,11 +255,13 @@ void frmSelect::arrange() {
     }
     const Column left = columnOf(0, tag_);
     const Column right = columnOf(1, tag_);
-    lblVS->setGeometry(left.x + left.width, 96, right.x - left.x - left.width, 64);
+    const int vsLeft = left.x + (left.width + left.picture) / 2;
+    const int vsRight = right.x + (right.width - right.picture) / 2;
+    lblVS->setGeometry(vsLeft, 96, vsRight - vsLeft, 64);
 
     // Announcer pictures face the middle of the screen.
     lblPBP->setGeometry(kMargin, kBandTop, kAnnouncerBlock, 18);
-    const int announcerRows = wholeRowsHeight(lstAnnouncer[0], kAnnouncerPicture);
+    const int announcerRows = wholeRowsHeight(lstAnnouncer[0], kAnnouncerListHeight);
     lstAnnouncer[0]->setGeometry(kMargin, kBandListTop, kAnnouncerList, announcerRows);
     imgAnnouncer[0]->setGeometry(kMargin + kAnnouncerList + 6, kBandListTop, kAnnouncerPicture,
                                  kAnnouncerPicture);

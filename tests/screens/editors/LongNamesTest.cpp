@@ -152,6 +152,32 @@ TEST_F(LongNamesTest, PictureAndMusicListsShowLongFileNamesWhole) {
     }
 }
 
+// A roster long enough to need a scroll bar beside the name list leaves the
+// longest name whole all the same.
+TEST_F(LongNamesTest, NameListsShowTheLongestNameWholeBesideAScrollBar) {
+    for (int i = 0; i < 40; ++i) {
+        const std::string extra = "Extra " + std::to_string(i);
+        addWrestler(wrestler(extra));
+        store::BeltRow belt;
+        belt.BeltName = extra;
+        store::insertBelt(db(), belt);
+        store::AnnouncerRow announcer;
+        announcer.AnnouncerName = extra;
+        store::insertAnnouncer(db(), announcer);
+    }
+    for (const MainEditor& editor : kEditors) {
+        SCOPED_TRACE(editor.screen);
+        RecordEditor* e = openFromMenu(editor);
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->lstNames->verticalScrollBar()->isVisible());
+        QListWidgetItem* item = entry(e->lstNames, editor.longName);
+        ASSERT_NE(item, nullptr);
+        e->lstNames->scrollToItem(item);
+        expectWholeInNameList(e->lstNames, editor.longName);
+        e->close();
+    }
+}
+
 // The name box's room comes from the number boxes beside it: they still show
 // the longest value they take whole.
 TEST_F(LongNamesTest, TheWrestlerEditorsNumberBoxesKeepRoomForTheirLongestValue) {

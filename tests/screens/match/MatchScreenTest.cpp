@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "RosterFolder.h"
 #include "ScreenHelpers.h"
+#include "TextFit.h"
 #include "WindowManager.h"
 #include "app/GameScreens.h"
 #include "engine/MatchResult.h"
@@ -377,6 +378,36 @@ TEST_F(MatchScreenTest, TagLayoutShowsThePartnerColumns) {
     frmMatch* singles = start(false);
     EXPECT_FALSE(singles->imgWrestler[2]->isVisible());
     EXPECT_FALSE(singles->lblPartner[0]->isVisible());
+}
+
+// The longest name shows whole over the in-ring picture in both kinds of
+// match, and takes no room from the partner's column or the middle one.
+TEST_F(MatchScreenTest, TheLongestNameShowsWholeOverTheRing) {
+    test::ArenaLook look;
+    const std::int16_t longId = folder_.addWrestler(session_.db(), "Mammoth Wolfgang Moore");
+    for (bool tag : {false, true}) {
+        SCOPED_TRACE(tag ? "tag" : "singles");
+        folder_.wrestlerIds[0] = longId;
+        frmMatch* match = start(tag);
+        ASSERT_NE(match, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(match));
+        QLabel* name = match->lblWrestlerName[0];
+        ASSERT_EQ(name->text(), test::kLongWrestlerName);
+        const int text = name->fontMetrics().horizontalAdvance(name->text());
+        EXPECT_GE(name->contentsRect().width(), text)
+            << name->width() << " px label for " << text << " px of text";
+        EXPECT_LE(name->geometry().right(), match->lblTime->x()) << "into the middle column";
+        EXPECT_GE(name->x(), 0);
+        if (tag) {
+            EXPECT_FALSE(name->geometry().intersects(match->lblPartner[0]->geometry()));
+            EXPECT_FALSE(name->geometry().intersects(match->imgWrestler[2]->geometry()));
+        }
+        // A short name stays centred over the picture.
+        QLabel* other = match->lblWrestlerName[1];
+        const QRect picture = match->imgWrestler[1]->geometry();
+        EXPECT_EQ(other->geometry().center().x(), picture.center().x());
+        test::closeAllWindows();
+    }
 }
 
 TEST_F(MatchScreenTest, TheCloseBoxAsksLikeQuitMatchWhileTheMatchRuns) {

@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "ScriptedRng.h"
+#include "TextFit.h"
 #include "WindowManager.h"
 #include "Windows.h"
 #include "screens/menu/frmEnter.h"
@@ -21,6 +22,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -333,6 +336,58 @@ TEST_F(SelectScreenTest, ListsShowWholeRowsOnly) {
             const int shown = list->contentsRect().height();
             EXPECT_EQ(shown % row, 0) << where << ": " << shown << " px for rows of " << row;
             EXPECT_GE(shown / row, 3) << where;
+        }
+        delete screen_.data();
+    }
+}
+
+// The longest names show whole in every list of both kinds of set-up, even
+// once a long roster brings a scroll bar into the wrestler lists.
+TEST_F(SelectScreenTest, LongestNamesShowWholeInEveryList) {
+    test::ArenaLook look;
+    addWrestler(test::kLongWrestlerName.toStdString(), 0, "");
+    for (int i = 0; i < 12; ++i)
+        addWrestler("Extra " + std::to_string(i), 0, "");
+    addAnnouncer(test::kLongAnnouncerName.toStdString(), "");
+    addBelt(test::kLongBeltName.toStdString(), store::kSinglesBelt, 0, 0, "");
+    addBelt(test::kLongBeltName.toStdString() + "s", store::kTagTeamBelt, 0, 0, "");
+    constexpr int roster = kRosterSize + 13;
+    for (bool tag : {false, true}) {
+        SCOPED_TRACE(tag ? "tag" : "singles");
+        session_.setup.TagMatch = tag ? -1 : 0;
+        for (int slot = 0; slot < (tag ? 4 : 2); ++slot)
+            rng_.roll(slot, roster);
+        screen_ = static_cast<frmSelect*>(openSelectScreen(session_, rng_));
+        show();
+        struct Long {
+            QListWidget* list;
+            const QString& name;
+        };
+        std::vector<Long> lists;
+        for (int slot = 0; slot < (tag ? 4 : 2); ++slot)
+            lists.push_back({screen_->lstWrestler[slot], test::kLongWrestlerName});
+        for (QListWidget* list : screen_->lstAnnouncer)
+            lists.push_back({list, test::kLongAnnouncerName});
+        for (const Long& l : lists) {
+            const QList<QListWidgetItem*> found = l.list->findItems(l.name, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << l.list->objectName().toStdString();
+            l.list->scrollToItem(found.front());
+            EXPECT_TRUE(test::showsWholeItem(l.list, found.front()))
+                << l.list->objectName().toStdString() << " gives "
+                << test::textRoom(l.list, found.front()) << " px to "
+                << l.list->fontMetrics().horizontalAdvance(l.name) << " px";
+        }
+        // The title drop-down, narrower now, still shows the longest title.
+        const QString belt = test::kLongBeltName + (tag ? "s" : "");
+        ASSERT_TRUE(screen_->cboBelt->selectName(belt));
+        QStyleOptionComboBox option;
+        option.initFrom(screen_->cboBelt);
+        const QRect field = screen_->cboBelt->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, screen_->cboBelt);
+        EXPECT_GE(field.width(), screen_->cboBelt->fontMetrics().horizontalAdvance(belt));
+        if (tag) {
+            EXPECT_TRUE(screen_->lstWrestler[0]->verticalScrollBar()->isVisible())
+                << "the roster is long enough to need a scroll bar";
         }
         delete screen_.data();
     }
