@@ -1,7 +1,7 @@
 // The longest names each editor takes, and long picture and music file names,
 // show whole at the editors' fixed sizes in the game's own look.
 
-#include "EditorFixture.h"
+#include "MainEditors.h"
 #include "PlayerInput.h"
 #include "TextFit.h"
 #include "app/GameScreens.h"
@@ -28,22 +28,20 @@ using test::retype;
 const QString kLongPicture = QStringLiteral("mammoth-wolfgang-moore-entrance.jpg");
 const QString kLongTheme = QStringLiteral("mammoth-wolfgang-moore-entrance-theme.mp3");
 
-struct MainEditor {
-    const char* screen;
-    QPushButton* frmEnter::*button;
-    const char* pictureFolder;
+// Each main editor with the longest name it takes.
+struct LongNameEditor : MainEditor {
     const QString& longName;
 };
 
-const MainEditor kEditors[] = {
-    {"frmWrestlerEdit", &frmEnter::cmdWrestlerEdit, "wrestlers", kLongWrestlerName},
-    {"frmBeltEdit", &frmEnter::cmdBeltEdit, "belts", kLongBeltName},
-    {"frmAnnouncerEdit", &frmEnter::cmdAnnouncers, "announcers", kLongAnnouncerName},
+const LongNameEditor kEditors[] = {
+    {kMainEditors[0], kLongWrestlerName},
+    {kMainEditors[1], kLongBeltName},
+    {kMainEditors[2], kLongAnnouncerName},
 };
 
 // A roster whose every table holds a name of the longest length, next to
 // short ones, and media folders with a long file name among short ones.
-class LongNamesTest : public test::EditorTest {
+class LongNamesTest : public MainEditorTest {
 protected:
     LongNamesTest() {
         for (const QString& name : {kLongWrestlerName, QStringLiteral("Bo Brien")})
@@ -60,28 +58,13 @@ protected:
         }
         addMove(kLongMoveName.toStdString(), 4, 2, true, false);
         addMove("Body Slam", 2, 0, false, false);
-        for (const MainEditor& editor : kEditors) {
+        for (const LongNameEditor& editor : kEditors) {
             addPicture(editor.pictureFolder, QStringLiteral("a.jpg"), Qt::red);
             addPicture(editor.pictureFolder, kLongPicture, Qt::blue);
         }
         addFile("music", QStringLiteral("a.mp3"));
         addFile("music", kLongTheme);
         registerGameScreens(session_);
-    }
-
-    // Opens the editor from the main menu with a click, as a player does.
-    RecordEditor* openFromMenu(const MainEditor& editor) {
-        frmEnter* menu = showMainMenu(session_, nullptr);
-        EXPECT_NE(menu, nullptr);
-        if (!menu)
-            return nullptr;
-        activate(menu);
-        QTest::mouseClick(menu->*editor.button, Qt::LeftButton);
-        auto* opened = visibleWindow<RecordEditor>();
-        EXPECT_NE(opened, nullptr) << editor.screen;
-        if (opened)
-            activate(opened);
-        return opened;
     }
 
     static QListWidgetItem* entry(QListWidget* list, const QString& text) {
@@ -124,7 +107,7 @@ protected:
 // A player types the longest name a main editor takes: the box shows all of
 // it at once, and the name list shows the stored one whole.
 TEST_F(LongNamesTest, MainEditorsShowTheLongestNameWhole) {
-    for (const MainEditor& editor : kEditors) {
+    for (const LongNameEditor& editor : kEditors) {
         SCOPED_TRACE(editor.screen);
         RecordEditor* e = openFromMenu(editor);
         ASSERT_NE(e, nullptr);
@@ -140,7 +123,7 @@ TEST_F(LongNamesTest, MainEditorsShowTheLongestNameWhole) {
 }
 
 TEST_F(LongNamesTest, PictureAndMusicListsShowLongFileNamesWhole) {
-    for (const MainEditor& editor : kEditors) {
+    for (const LongNameEditor& editor : kEditors) {
         SCOPED_TRACE(editor.screen);
         RecordEditor* e = openFromMenu(editor);
         ASSERT_NE(e, nullptr);
@@ -165,7 +148,7 @@ TEST_F(LongNamesTest, NameListsShowTheLongestNameWholeBesideAScrollBar) {
         announcer.AnnouncerName = extra;
         store::insertAnnouncer(db(), announcer);
     }
-    for (const MainEditor& editor : kEditors) {
+    for (const LongNameEditor& editor : kEditors) {
         SCOPED_TRACE(editor.screen);
         RecordEditor* e = openFromMenu(editor);
         ASSERT_NE(e, nullptr);

@@ -1,7 +1,7 @@
 // What the three main editors (wrestlers, belts, announcers) share as full-size
 // screens: the ways out, the picture preview, the delete question, the banner.
 
-#include "EditorFixture.h"
+#include "MainEditors.h"
 #include "WindowManager.h"
 #include "app/GameScreens.h"
 #include "screens/editors/RecordEditor.h"
@@ -17,21 +17,11 @@
 namespace slamvale::editors {
 namespace {
 
-struct MainEditor {
-    const char* screen;
-    QPushButton* frmEnter::*button;
-    const char* pictureFolder;
-};
-
-const MainEditor kEditors[] = {
-    {"frmWrestlerEdit", &frmEnter::cmdWrestlerEdit, "wrestlers"},
-    {"frmBeltEdit", &frmEnter::cmdBeltEdit, "belts"},
-    {"frmAnnouncerEdit", &frmEnter::cmdAnnouncers, "announcers"},
-};
+const auto& kEditors = kMainEditors;
 
 // Three wrestlers, two belts and three announcers (one more than each editor
 // keeps, so Delete asks), and two pictures in every picture folder.
-class MainEditorsTest : public test::EditorTest {
+class MainEditorsTest : public MainEditorTest {
 protected:
     MainEditorsTest() {
         for (const char* name : {"Ace Harlan", "Bo Brien", "Cy Marsh"})
@@ -51,23 +41,6 @@ protected:
             addPicture(editor.pictureFolder, QStringLiteral("b.jpg"), Qt::blue);
         }
         registerGameScreens(session_);
-    }
-
-    // Opens the editor from the main menu with a click, as a player does.
-    RecordEditor* openFromMenu(const MainEditor& editor) {
-        frmEnter* menu = showMainMenu(session_, nullptr);
-        EXPECT_NE(menu, nullptr);
-        if (!menu)
-            return nullptr;
-        activate(menu);
-        QTest::mouseClick(menu->*editor.button, Qt::LeftButton);
-        auto* opened = visibleWindow<RecordEditor>();
-        EXPECT_NE(opened, nullptr) << editor.screen;
-        if (opened) {
-            EXPECT_EQ(opened->objectName(), editor.screen);
-            activate(opened);
-        }
-        return opened;
     }
 
     static int visibleMenus() {
