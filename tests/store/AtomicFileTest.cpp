@@ -16,11 +16,6 @@ using store::FileWriteError;
 using store::ScopedWriteFunction;
 using store::writeFileAtomically;
 
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::string> entries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -46,9 +41,9 @@ TEST(AtomicFileTest, WritesTheWholeTextAndReplacesAnOlderFile) {
     TempFolder folder;
     const auto file = folder.path() / "match.txt";
     writeFileAtomically(file, "first\r\n");
-    EXPECT_EQ(readBytes(file), "first\r\n");
+    EXPECT_EQ(fileBytes(file), "first\r\n");
     writeFileAtomically(file, std::string(100000, 'x'));
-    EXPECT_EQ(readBytes(file), std::string(100000, 'x'));
+    EXPECT_EQ(fileBytes(file), std::string(100000, 'x'));
     EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"match.txt"});
 }
 
@@ -68,7 +63,7 @@ TEST(AtomicFileTest, AFullDiskIsReportedAndLeavesTheOlderFileAsItWas) {
                 EXPECT_EQ(error.reason(), std::strerror(ENOSPC));
             }
         }
-        EXPECT_EQ(readBytes(file), "the older log") << room;
+        EXPECT_EQ(fileBytes(file), "the older log") << room;
         EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"match.txt"}) << room;
     }
 }
@@ -98,7 +93,7 @@ TEST(AtomicFileTest, ARealFullDiskWhenOneCanBeMounted) {
     const auto file = mountPoint / "match.txt";
     writeBytes(file, "the older log");
     EXPECT_THROW(writeFileAtomically(file, std::string(256 * 1024, 'z')), FileWriteError);
-    EXPECT_EQ(readBytes(file), "the older log");
+    EXPECT_EQ(fileBytes(file), "the older log");
     EXPECT_EQ(entries(mountPoint), std::vector<std::string>{"match.txt"});
     ::umount(mountPoint.c_str());
 }

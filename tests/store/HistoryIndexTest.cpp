@@ -10,8 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,11 +19,6 @@ namespace {
 using store::Database;
 using store::OpenMode;
 using store::PageCheck;
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool hasHistoryIndex(Database& db) {
     store::Statement query(
