@@ -65,6 +65,18 @@ QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& pictur
     delete box.data();
     return static_cast<QMessageBox::StandardButton>(answer);
 }
+
+// Runs a file dialog to its end and deletes it (unless its parent went first):
+// the file chosen, or nothing when the player cancelled.
+std::optional<QString> runFileDialog(QPointer<QFileDialog> dialog) {
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
+    delete dialog.data();
+    if (!accepted || chosen.isEmpty())
+        return std::nullopt;
+    return chosen.constFirst();
+}
+
 } // namespace
 
 void QtDialogs::notice(QWidget* parent, const QString& text) {
@@ -95,12 +107,10 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& start
     dialog->setFileMode(QFileDialog::AnyFile);
     // Replacing an existing log is the player's own choice.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
-    delete dialog.data();
-    if (!accepted || chosen.isEmpty())
+    const std::optional<QString> chosen = runFileDialog(dialog);
+    if (!chosen)
         return std::nullopt;
-    return completedSavePath(chosen.constFirst(), filter);
+    return completedSavePath(*chosen, filter);
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& startFolder,
@@ -109,12 +119,7 @@ std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& start
         new QFileDialog(parent, kTitle, startFolder, qtFilterFrom(filter));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
-    delete dialog.data();
-    if (!accepted || chosen.isEmpty())
-        return std::nullopt;
-    return chosen.constFirst();
+    return runFileDialog(dialog);
 }
 
 QString completedSavePath(const QString& path, const QString& filter) {
