@@ -13,12 +13,17 @@
 
 namespace slamvale::commentary {
 
+class LineCache;
+
 // The play-by-play announcer (MatchAnnouncerName[0]). Code 0 opens a match and
 // is written without the blank line before it. Stores its roll in LineRoll.
-void Com_PBP(MatchState& st, std::int16_t code, Rng& rng, std::string& box);
+// With a cache (see LineCache.h) a line written before is copied from it.
+void Com_PBP(MatchState& st, std::int16_t code, Rng& rng, std::string& box,
+             LineCache* cache = nullptr);
 
 // The colour announcer (MatchAnnouncerName[1]). Rolls on its own; stores its
 // roll in LineRoll.
-void Com_Color(MatchState& st, std::int16_t code, Rng& rng, std::string& box);
+void Com_Color(MatchState& st, std::int16_t code, Rng& rng, std::string& box,
+               LineCache* cache = nullptr);
 
 } // namespace slamvale::commentary

@@ -39,6 +39,17 @@ bool between(int value, int low, int high) {
 } // namespace
 
 int damageValue(std::string_view text) {
+    // The engine writes one to three digits; anything else takes the long way.
+    if (!text.empty() && text.size() <= 3) {
+        int value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            return value;
+    }
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;

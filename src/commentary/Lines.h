@@ -70,6 +70,8 @@ public:
                 fixedSize_ = static_cast<std::uint16_t>(fixedSize_ + p.text().size());
             else
                 slots_[slotCount_++] = p.slot();
+            if (p.slot() == Slot::Move)
+                namesMove_ = true;
         }
     }
 
@@ -79,6 +81,8 @@ public:
     // a line's length is known before it is written from these alone.
     constexpr std::size_t fixedSize() const { return fixedSize_; }
     constexpr std::span<const Slot> slots() const { return {slots_.data(), slotCount_}; }
+    // Whether the line names the current move.
+    constexpr bool namesMove() const { return namesMove_; }
 
 private:
     // The counts first and the pieces last: a short line is read from the
@@ -86,6 +90,7 @@ private:
     std::uint8_t count_ = 0;
     std::uint8_t slotCount_ = 0;
     std::uint16_t fixedSize_ = 0;
+    bool namesMove_ = false;
     std::array<Slot, Capacity> slots_{};
     std::array<Piece, Capacity> pieces_{};
 };

@@ -58,11 +58,10 @@ enum class MiddlePicture : std::uint8_t {
     HiddenCharacter, // the masked visitor
 };
 
-struct MatchState {
-    // Copies of the program-wide records as they were when the match loaded.
-    MatchSetup Setup;
-    VictoryRules Rules;
-
+// Everything a match changes as it is played, all of it plain values: a match
+// that starts over from its loaded state copies this part and the two texts
+// of the current move (see MatchState), nothing else.
+struct MatchProgress {
     // Per side.
     std::array<std::uint8_t, 2> ActiveSlot{0, 1};
     std::array<std::uint8_t, 2> PartnerSlot{2, 3};
@@ -75,10 +74,6 @@ struct MatchState {
     // Per slot.
     std::array<std::uint8_t, 4> SlotHP{};
     std::array<std::uint8_t, 4> SlotBD{};
-    std::array<std::string, 4> SlotStyle;
-    std::array<std::string, 4> PictureFile;
-    std::array<std::string, 4> MusicFile;
-    std::array<std::array<MatchMove, MovesPerSlot>, 4> MoveSet{};
     std::array<std::int16_t, 4> ShiftUsed{};
 
     // Pins, holds and the clock.
@@ -93,6 +88,31 @@ struct MatchState {
     std::int16_t TurnRoll = 0;
     std::uint8_t LineRoll = 0;
 
+    // Presentation facts the rules read (never a widget).
+    MiddlePicture Middle = MiddlePicture::None;
+    std::uint8_t RunInVictims = 0;       // whom a run-in hit: 0 side 0, 1 side 1, 2 both (in the ring)
+    std::array<bool, 2> FinisherShown{}; // per side: "Finishing Move" labels visible
+    std::array<bool, 2> ShiftShown{};    // per side: momentum-shift picture visible
+    std::array<bool, 2> ControlShown{};  // per side: control marker visible
+
+    bool MatchEnded = false;
+};
+
+// The whole state of a match: its progress and the texts read from the roster
+// when it loaded. Play changes only the progress and the current move's two
+// texts; the hidden keys change the rest as well (the cast, the belt, the
+// rules and who ran in).
+struct MatchState : MatchProgress {
+    // Copies of the program-wide records as they were when the match loaded.
+    MatchSetup Setup;
+    VictoryRules Rules;
+
+    // Per slot.
+    std::array<std::string, 4> SlotStyle;
+    std::array<std::string, 4> PictureFile;
+    std::array<std::string, 4> MusicFile;
+    std::array<std::array<MatchMove, MovesPerSlot>, 4> MoveSet{};
+
     // For the commentary.
     std::string CurrentMove;
     std::string CurrentDamage = "0";
@@ -104,17 +124,9 @@ struct MatchState {
     std::array<std::string, 2> MatchAnnouncerPicture;
     std::string MatchRulesCaption; // the caption of the rule-set label
 
-    // Presentation facts the rules read (never a widget).
-    MiddlePicture Middle = MiddlePicture::None;
     std::string IntruderPicture; // picture file of the wrestler who ran in
     std::string IntruderName;    // his name and finisher, for the announcers
     std::string IntruderFinisher;
-    std::uint8_t RunInVictims = 0;       // whom he hit: 0 side 0, 1 side 1, 2 both (in the ring)
-    std::array<bool, 2> FinisherShown{}; // per side: "Finishing Move" labels visible
-    std::array<bool, 2> ShiftShown{};    // per side: momentum-shift picture visible
-    std::array<bool, 2> ControlShown{};  // per side: control marker visible
-
-    bool MatchEnded = false;
 
     // Convenience views used all over the rules and the commentary.
     std::uint8_t attackerSlot() const { return ActiveSlot[ControlSide]; }

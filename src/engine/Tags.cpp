@@ -23,8 +23,7 @@ void doubleTeam(MatchState& st, MatchEvents& events) {
     hp = static_cast<std::uint8_t>(hp > DoubleTeamDamage ? hp - DoubleTeamDamage : 0);
     // The blow of record until the next move: a knock-out it causes is called
     // as this, not as the last move before the tag (perhaps the partner's).
-    st.CurrentMove = DoubleTeamMoveName;
-    st.CurrentDamage = std::to_string(DoubleTeamDamage);
+    setCurrentMove(st, DoubleTeamMoveName, DoubleTeamDamage);
     events.commentary(Announcer::PlayByPlay, 19);
     events.commentary(Announcer::Colour, 18);
     events.stopSound();

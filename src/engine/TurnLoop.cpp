@@ -4,7 +4,7 @@
 #include "engine/PinsAndHolds.h"
 #include "engine/Tags.h"
 
-#include <charconv>
+#include <algorithm>
 
 namespace slamvale {
 
@@ -49,11 +49,30 @@ std::int16_t moveEventCode(int moveIndex, bool startedHold, bool startedPin) {
     return startedHold ? 10 : startedPin ? 11 : 9;
 }
 
-void writeDamage(std::string& text, int damage) {
-    char digits[4];
-    const auto end = std::to_chars(digits, digits + sizeof digits, damage).ptr;
-    text.assign(digits, end);
+// A short text copied into a string that already has room for it as a
+// rule: the append skips the general replace's checks for overlapping text.
+void setText(std::string& to, std::string_view from) {
+    to.clear();
+    to.append(from.data(), from.size());
 }
+
+// The decimal digits of every damage a move can have, built once.
+struct DamageDigits {
+    char text[256][4]{};
+    std::uint8_t size[256]{};
+    constexpr DamageDigits() {
+        for (int n = 0; n < 256; ++n) {
+            int at = 0;
+            if (n >= 100)
+                text[n][at++] = static_cast<char>('0' + n / 100);
+            if (n >= 10)
+                text[n][at++] = static_cast<char>('0' + n / 10 % 10);
+            text[n][at++] = static_cast<char>('0' + n % 10);
+            size[n] = static_cast<std::uint8_t>(at);
+        }
+    }
+};
+constexpr DamageDigits kDamageDigits;
 
 void raise(MatchEvents& events, std::int16_t code) {
     events.commentary(Announcer::PlayByPlay, code);
@@ -112,8 +131,7 @@ void performMove(MatchState& st, const MoveRow& row, Rng& rng, MatchEvents& even
     const int hp = st.SlotHP[defender];
     st.SlotHP[defender] = static_cast<std::uint8_t>(effective > hp ? 0 : hp - effective);
 
-    st.CurrentMove = move.Name;
-    writeDamage(st.CurrentDamage, move.Damage);
+    setCurrentMove(st, move.Name, move.Damage);
 
     addSaturating(st.SlotBD[defender], move.BodyDamage);
 
@@ -216,6 +234,12 @@ void Calc_Time(MatchState& st, MatchEvents& events) {
     st.ClockMinutes = static_cast<std::int16_t>(st.MatchSeconds / 60);
     st.ClockSeconds = static_cast<std::int16_t>(st.MatchSeconds - 60 * st.ClockMinutes);
     events.refresh(Display::Clock, -1);
+}
+
+void setCurrentMove(MatchState& st, std::string_view name, int damage) {
+    setText(st.CurrentMove, name);
+    const auto d = static_cast<std::size_t>(std::clamp(damage, 0, 255));
+    setText(st.CurrentDamage, {kDamageDigits.text[d], kDamageDigits.size[d]});
 }
 
 std::string clockText(const MatchState& st) {

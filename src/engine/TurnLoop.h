@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace slamvale {
 
@@ -17,6 +18,11 @@ void Check_Turn(MatchState& st, Rng& rng, MatchEvents& events);
 
 // Splits MatchSeconds into ClockMinutes and ClockSeconds and shows the clock.
 void Calc_Time(MatchState& st, MatchEvents& events);
+
+// Makes `name` the move of record and `damage` (0 to 255) its damage, as the
+// announcers read them. Reuses the texts' buffers: the turn loop calls it for
+// every move.
+void setCurrentMove(MatchState& st, std::string_view name, int damage);
 
 // The clock as the screen shows it: minutes, ":", two-digit seconds.
 std::string clockText(const MatchState& st);

@@ -1,5 +1,7 @@
 #include "Booth.h"
 
+#include "commentary/Lines.h"
+
 #include <gtest/gtest.h>
 
 namespace slamvale::commentary::test {
@@ -207,6 +209,18 @@ TEST(RowChoice, DamageIsComparedAsANumberNotAsText) {
     st.CurrentDamage = "255";
     EXPECT_EQ(sentence(st, PBP, 11, 2),
               "Ace takes Duke down with the Clothesline and goes for the pin.");
+}
+
+// The engine writes digits; anything else reads as the number it begins with.
+TEST(RowChoice, DamageReadsAsTheNumberItsTextBegins) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"0", 0}, Case{"7", 7}, Case{"42", 42},
+                          Case{"255", 255}, Case{"1000", 1000}, Case{"04", 4}, Case{"-3", -3},
+                          Case{"x", 0}, Case{"4x", 4}, Case{" 4", 0}, Case{"99999999999", 0}})
+        EXPECT_EQ(damageValue(c.text), c.value) << "'" << c.text << "'";
 }
 
 TEST(RowChoice, TagAndSinglesRows) {

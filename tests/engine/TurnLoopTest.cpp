@@ -179,6 +179,25 @@ TEST(MoveStep, EventsComeInOrderAndCommentarySeesTheDamageDone) {
     EXPECT_EQ(rng.remaining(), 0u);
 }
 
+// The move of record is written over the one before, whatever their lengths,
+// and every damage a move can have reads as its decimal digits.
+TEST(MoveStep, TheCurrentMoveAndItsDamageReplaceTheOnesBefore) {
+    MatchState st;
+    setCurrentMove(st, "Spinning Tombstone Piledriver Deluxe", 255);
+    EXPECT_EQ(st.CurrentMove, "Spinning Tombstone Piledriver Deluxe");
+    EXPECT_EQ(st.CurrentDamage, "255");
+    setCurrentMove(st, "DDT", 7);
+    EXPECT_EQ(st.CurrentMove, "DDT");
+    EXPECT_EQ(st.CurrentDamage, "7");
+    setCurrentMove(st, "", 0);
+    EXPECT_EQ(st.CurrentMove, "");
+    EXPECT_EQ(st.CurrentDamage, "0");
+    for (int damage = 0; damage <= 255; ++damage) {
+        setCurrentMove(st, "Suplex", damage);
+        ASSERT_EQ(st.CurrentDamage, std::to_string(damage));
+    }
+}
+
 TEST(MoveStep, StyleModifiersChangeRegularMovesOnlyAndNeverHeal) {
     struct Case {
         const char* name;

@@ -23,9 +23,9 @@ void SimEvents::commentary(Announcer who, std::int16_t code) {
         else if (code == kShiftCode)
             ++shifts;
         if (text_)
-            commentary::Com_PBP(state_, code, rng_, box);
+            commentary::Com_PBP(state_, code, rng_, box, &lines_);
     } else if (text_) {
-        commentary::Com_Color(state_, code, rng_, box);
+        commentary::Com_Color(state_, code, rng_, box, &lines_);
     }
 }
 
@@ -60,8 +60,14 @@ MatchOutcome MatchRunner::play() {
         MatchState rows;
         loadMatchRows(rows, setup_, rules_, source_, events_);
         loaded_ = std::move(rows);
+        state_ = *loaded_;
+    } else {
+        // The runner presses no hidden keys, so a match changed nothing of the
+        // loaded state but its progress and the current move.
+        static_cast<MatchProgress&>(state_) = *loaded_;
+        state_.CurrentMove = loaded_->CurrentMove;
+        state_.CurrentDamage = loaded_->CurrentDamage;
     }
-    state_ = *loaded_;
     openMatch(state_, rng_, events_);
     const std::uint32_t steps = runMatch(state_, rng_, events_, clickLimit_);
     if (!state_.MatchEnded || !events_.method)

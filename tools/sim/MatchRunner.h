@@ -3,6 +3,7 @@
 // Plays whole matches headless: the engine's own loading and "Continue"
 // steps, with the announcers writing into a string instead of a text box.
 
+#include "commentary/LineCache.h"
 #include "engine/MatchEvents.h"
 #include "engine/MatchSource.h"
 #include "engine/MatchState.h"
@@ -57,6 +58,8 @@ private:
     MatchState& state_;
     Rng& rng_;
     bool text_;
+    // Every match of a runner has the same cast, so its lines can be kept.
+    commentary::LineCache lines_;
 };
 
 // Plays one set-up again and again. The set-up's rows are read from the source
@@ -83,8 +86,8 @@ private:
     MatchSource& source_;
     Rng& rng_;
     std::uint32_t clickLimit_;
-    // The set-up's rows as loaded once; each match starts from a copy, which
-    // keeps the strings' buffers of the one before.
+    // The set-up's rows as loaded once; each later match starts from its
+    // progress and current move, the rest of the state being unchanged.
     std::optional<MatchState> loaded_;
     MatchState state_;
     SimEvents events_;
