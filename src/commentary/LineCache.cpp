@@ -9,28 +9,17 @@ namespace {
 // in the ring, a few dozen moves); a cap for callers that break the rule.
 constexpr std::size_t kMaxLines = 1u << 16;
 constexpr std::size_t kMaxText = 16u << 20;
-constexpr std::size_t kFirstPlaces = 1024;
+constexpr std::size_t kMaxPlaces = 1u << 20;
+// The moves one line can name in one cast are a few dozen at most.
+constexpr std::size_t kMaxPerPlace = 64;
 } // namespace
 
-std::size_t LineCache::home(std::uint64_t key, std::string_view move) const {
-    // The move's length, first and last letters spread moves of one row apart;
-    // the whole move is compared on a match.
-    std::uint64_t h = key;
-    if (!move.empty())
-        h ^= (static_cast<std::uint64_t>(static_cast<unsigned char>(move.front())) << 32) ^
-             (static_cast<std::uint64_t>(static_cast<unsigned char>(move.back())) << 40) ^
-             (static_cast<std::uint64_t>(move.size()) << 48);
-    h *= 0x9e3779b97f4a7c15ULL;
-    h ^= h >> 29;
-    h *= 0xbf58476d1ce4e5b9ULL;
-    return static_cast<std::size_t>(h >> shift_);
-}
-
-bool LineCache::sameMove(const Entry& entry, std::string_view move) const {
+[[gnu::always_inline]] inline bool LineCache::sameMove(const Line& line,
+                                                       std::string_view move) const {
     const std::size_t n = move.size();
-    if (entry.moveSize != n)
+    if (line.moveSize != n)
         return false;
-    const char* kept = text_.data() + entry.moveAt;
+    const char* kept = text_.data() + line.moveAt;
     const char* given = move.data();
     // Most moves' names are compared as two overlapping words, with no call.
     const auto words = [&](auto word) {
@@ -53,65 +42,48 @@ bool LineCache::sameMove(const Entry& entry, std::string_view move) const {
     return std::memcmp(kept, given, n) == 0;
 }
 
-bool LineCache::append(std::string& box, std::uint64_t key, std::string_view move) const {
-    if (entries_.empty())
+bool LineCache::append(std::string& box, std::size_t at, std::string_view move) const {
+    if (at >= first_.size())
         return false;
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t i = home(key, move);; i = (i + 1) & mask) {
-        const Entry& entry = entries_[i];
-        if (entry.key == 0)
-            return false;
-        if (entry.key == key + 1 && sameMove(entry, move)) {
-            box.append(text_.data() + entry.lineAt, entry.lineSize);
+    for (std::uint32_t i = first_[at]; i != 0;) {
+        const Line& line = lines_[i - 1];
+        if (sameMove(line, move)) {
+            box.append(text_.data() + line.lineAt, line.lineSize);
             return true;
         }
+        i = line.next;
     }
+    return false;
 }
 
-void LineCache::remember(std::uint64_t key, std::string_view move, std::string_view line) {
-    if (count_ >= kMaxLines || text_.size() + move.size() + line.size() > kMaxText)
+void LineCache::remember(std::size_t at, std::string_view move, std::string_view line) {
+    if (lines_.size() >= kMaxLines || at >= kMaxPlaces ||
+        text_.size() + move.size() + line.size() > kMaxText)
         return;
-    if ((count_ + 1) * 2 > entries_.size())
-        grow();
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t i = home(key, move);
-    while (entries_[i].key != 0) {
-        if (entries_[i].key == key + 1 && sameMove(entries_[i], move))
+    if (at >= first_.size())
+        first_.resize(at + 1 + at / 2, 0);
+    std::size_t here = 0;
+    for (std::uint32_t i = first_[at]; i != 0; i = lines_[i - 1].next, ++here) {
+        if (sameMove(lines_[i - 1], move))
             return;
-        i = (i + 1) & mask;
     }
-    Entry& entry = entries_[i];
-    entry.key = key + 1;
-    entry.moveAt = static_cast<std::uint32_t>(text_.size());
-    entry.moveSize = static_cast<std::uint32_t>(move.size());
+    if (here >= kMaxPerPlace)
+        return;
+    Line kept;
+    kept.moveAt = static_cast<std::uint32_t>(text_.size());
+    kept.moveSize = static_cast<std::uint32_t>(move.size());
     text_.append(move);
-    entry.lineAt = static_cast<std::uint32_t>(text_.size());
-    entry.lineSize = static_cast<std::uint32_t>(line.size());
+    kept.lineAt = static_cast<std::uint32_t>(text_.size());
+    kept.lineSize = static_cast<std::uint32_t>(line.size());
     text_.append(line);
-    ++count_;
-}
-
-void LineCache::grow() {
-    std::vector<Entry> old = std::move(entries_);
-    entries_.assign(old.empty() ? kFirstPlaces : old.size() * 2, Entry{});
-    shift_ = 64;
-    for (std::size_t n = entries_.size(); n > 1; n >>= 1)
-        --shift_;
-    const std::size_t mask = entries_.size() - 1;
-    for (const Entry& entry : old) {
-        if (entry.key == 0)
-            continue;
-        const std::string_view move(text_.data() + entry.moveAt, entry.moveSize);
-        std::size_t i = home(entry.key - 1, move);
-        while (entries_[i].key != 0)
-            i = (i + 1) & mask;
-        entries_[i] = entry;
-    }
+    kept.next = first_[at];
+    lines_.push_back(kept);
+    first_[at] = static_cast<std::uint32_t>(lines_.size());
 }
 
 void LineCache::clear() {
-    entries_.clear();
-    count_ = 0;
+    first_.clear();
+    lines_.clear();
     text_.clear();
 }
 

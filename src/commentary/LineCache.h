@@ -20,35 +20,41 @@ namespace slamvale::commentary {
 
 class LineCache {
 public:
-    // Appends the line remembered under `key` and `move` to `box` and returns
-    // true; returns false, writing nothing, when there is none.
-    bool append(std::string& box, std::uint64_t key, std::string_view move) const;
+    // Where a line belongs: `row` is its row's number among all of its
+    // announcer's rows (Table::rowNumber), `places` who stands where (0 to
+    // 15: the attacker's slot times four plus the defender's), `who` 0 for
+    // the play-by-play announcer and 1 for the colour announcer.
+    static constexpr std::size_t Places = 16;
+    static std::size_t at(std::size_t row, std::size_t places, std::size_t who) {
+        return (row * Places + places) * 2 + who;
+    }
 
-    // Keeps `line` under `key` and `move`. Past a fixed size the cache keeps
-    // nothing more, so a caller that breaks the rule above cannot make it
-    // grow without end.
-    void remember(std::uint64_t key, std::string_view move, std::string_view line);
+    // Appends the line remembered at `at` for `move` to `box` and returns
+    // true; returns false, writing nothing, when there is none.
+    bool append(std::string& box, std::size_t at, std::string_view move) const;
+
+    // Keeps `line` at `at` for `move`. Past a fixed number of lines, in all
+    // or at one place, the cache keeps nothing more, so a caller that breaks
+    // the rule above can make it neither grow without end nor slow.
+    void remember(std::size_t at, std::string_view move, std::string_view line);
 
     void clear();
 
-    std::size_t size() const { return count_; }
+    std::size_t size() const { return lines_.size(); }
 
 private:
-    struct Entry {
-        std::uint64_t key = 0; // the caller's key + 1; 0 marks an empty place
+    struct Line {
         std::uint32_t moveAt = 0;
         std::uint32_t moveSize = 0;
         std::uint32_t lineAt = 0;
         std::uint32_t lineSize = 0;
+        std::uint32_t next = 0; // the next line at the same place, plus one; 0 ends
     };
 
-    std::size_t home(std::uint64_t key, std::string_view move) const;
-    bool sameMove(const Entry& entry, std::string_view move) const;
-    void grow();
+    bool sameMove(const Line& line, std::string_view move) const;
 
-    std::vector<Entry> entries_; // open addressing, a power of two long
-    int shift_ = 64;             // a hash's top bits are its place
-    std::size_t count_ = 0;
+    std::vector<std::uint32_t> first_; // per place: its first line plus one; 0 for none
+    std::vector<Line> lines_;
     std::string text_; // the moves and lines, one after another
 };
 

@@ -217,6 +217,13 @@ public:
 
     constexpr std::span<const Row> rows() const { return rows_; }
 
+    // Rows are numbered across all the tables of one announcer, so that a
+    // line can be found by its row's number (see numberRows).
+    constexpr std::size_t rowNumber(const Row& row) const {
+        return firstRow_ + static_cast<std::size_t>(&row - rows_.data());
+    }
+    constexpr void numberFrom(std::size_t first) { firstRow_ = first; }
+
     // Same choice as pickRow over rows().
     const Row* pick(int roll, const MatchState& st) const {
         if (roll < 0 || roll >= Rolls)
@@ -233,9 +240,20 @@ public:
 
 private:
     std::span<const Row> rows_;
+    std::size_t firstRow_ = 0;
     std::array<std::uint8_t, Rolls> begin_{};
     std::array<std::uint8_t, Rolls> end_{};
 };
+
+// One announcer's tables, their rows numbered from 0 in code order.
+template <std::size_t N> constexpr std::array<Table, N> numberRows(std::array<Table, N> tables) {
+    std::size_t next = 0;
+    for (Table& table : tables) {
+        table.numberFrom(next);
+        next += table.rows().size();
+    }
+    return tables;
+}
 
 // The indexed tables of a code; nullptr for a code that has no table.
 const Table* playByPlayTable(int code);

@@ -247,9 +247,9 @@ constexpr Row pbp19[] = {
 
 // clang-format on
 
-constexpr std::array<Table, 20> kPlayByPlay{pbp0,  pbp1,  pbp2,  pbp3,  pbp4,  pbp5,  pbp6,
-                                            pbp7,  pbp8,  pbp9,  pbp10, pbp11, pbp12, pbp13,
-                                            pbp14, pbp15, pbp16, pbp17, pbp18, pbp19};
+constexpr std::array<Table, 20> kPlayByPlay = numberRows(
+    std::array<Table, 20>{pbp0,  pbp1,  pbp2,  pbp3,  pbp4,  pbp5,  pbp6,  pbp7,  pbp8,  pbp9,
+                          pbp10, pbp11, pbp12, pbp13, pbp14, pbp15, pbp16, pbp17, pbp18, pbp19});
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/Tags.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace slamvale {
 
@@ -32,15 +33,34 @@ constexpr MoveRow moveTable[] = {
 constexpr int FinisherHP = 15; // the finisher is in reach at this HP or less
 constexpr int NoMove = -1;     // the roll asks for a cover without a move
 
-const MoveRow* moveForRoll(int roll, int defenderHP) {
-    for (const MoveRow& row : moveTable) {
-        if (roll <= row.lastRoll) {
-            if (row.moveIndex == FinisherMove && defenderHP > FinisherHP)
-                return nullptr;
-            return &row;
+// The row of the table for every roll a move roll can give (1 to 134), or
+// kNoRow past the table's end; built once from the table.
+constexpr int kHighestRoll = 134;
+constexpr std::uint8_t kNoRow = 0xff;
+struct RowForRoll {
+    std::uint8_t row[kHighestRoll + 1]{};
+    constexpr RowForRoll() {
+        for (int roll = 0; roll <= kHighestRoll; ++roll) {
+            row[roll] = kNoRow;
+            for (std::uint8_t i = 0; i < std::size(moveTable); ++i) {
+                if (roll <= moveTable[i].lastRoll) {
+                    row[roll] = i;
+                    break;
+                }
+            }
         }
     }
-    return nullptr;
+};
+constexpr RowForRoll kRowForRoll;
+
+const MoveRow* moveForRoll(int roll, int defenderHP) {
+    const std::uint8_t i = roll >= 0 && roll <= kHighestRoll ? kRowForRoll.row[roll] : kNoRow;
+    if (i == kNoRow)
+        return nullptr;
+    const MoveRow& row = moveTable[i];
+    if (row.moveIndex == FinisherMove && defenderHP > FinisherHP)
+        return nullptr;
+    return &row;
 }
 
 std::int16_t moveEventCode(int moveIndex, bool startedHold, bool startedPin) {

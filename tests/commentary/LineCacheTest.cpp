@@ -34,8 +34,13 @@ TEST(LineCache, CachedLinesAreTheLinesWrittenAfresh) {
     const std::vector<Places> singles{{0, 0, 1}, {1, 0, 1}};
     const std::vector<Places> tag{{0, 0, 1}, {1, 0, 1}, {0, 2, 1}, {1, 2, 1},
                                   {0, 0, 3}, {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
-    const char* moves[] = {"", "DDT", "Armbar", "Clothesline", "Spinning Tombstone Driver",
-                           "Suplex of Doom", "Suplex in Doom"};
+    const char* moves[] = {"",
+                           "DDT",
+                           "Armbar",
+                           "Clothesline",
+                           "Spinning Tombstone Driver",
+                           "Suplex of Doom",
+                           "Suplex in Doom"};
     LineCache cache;
     int written = 0;
     for (const bool isTag : {false, true}) {
@@ -74,79 +79,92 @@ TEST(LineCache, CachedLinesAreTheLinesWrittenAfresh) {
     EXPECT_GT(cache.size(), 1000u) << "the cache kept hardly any of " << written << " lines";
 }
 
-TEST(LineCache, KeepsLinesApartByKeyAndMove) {
+TEST(LineCache, KeepsLinesApartByPlaceAndMove) {
     LineCache cache;
     struct Kept {
-        std::uint64_t key;
+        std::size_t at;
         const char* move;
         const char* line;
     };
     // Moves of one length that share their first and last letters, at each
     // length the comparison handles its own way.
     const Kept kept[] = {
-        {1, "", "no move"},
-        {1, "DDT", "three a"},
-        {1, "DXT", "three b"},
-        {1, "Armbar", "six a"},
-        {1, "Arxbar", "six b"},
-        {1, "Clothesline", "eleven a"},
-        {1, "Clotxesline", "eleven b"},
-        {1, "Spinning Tombstone Driver", "long a"},
-        {1, "Spinning Tombstxne Driver", "long b"},
-        {2, "DDT", "other key"},
+        {LineCache::at(3, 1, 0), "", "no move"},
+        {LineCache::at(3, 1, 0), "DDT", "three a"},
+        {LineCache::at(3, 1, 0), "DXT", "three b"},
+        {LineCache::at(3, 1, 0), "Armbar", "six a"},
+        {LineCache::at(3, 1, 0), "Arxbar", "six b"},
+        {LineCache::at(3, 1, 0), "Clothesline", "eleven a"},
+        {LineCache::at(3, 1, 0), "Clotxesline", "eleven b"},
+        {LineCache::at(3, 1, 0), "Spinning Tombstone Driver", "long a"},
+        {LineCache::at(3, 1, 0), "Spinning Tombstxne Driver", "long b"},
+        {LineCache::at(3, 1, 1), "DDT", "other announcer"},
+        {LineCache::at(3, 4, 0), "DDT", "other places"},
+        {LineCache::at(4, 1, 0), "DDT", "other row"},
     };
     for (const Kept& k : kept)
-        cache.remember(k.key, k.move, k.line);
+        cache.remember(k.at, k.move, k.line);
     EXPECT_EQ(cache.size(), std::size(kept));
     for (const Kept& k : kept) {
         std::string box = ">";
-        EXPECT_TRUE(cache.append(box, k.key, k.move)) << k.line;
+        EXPECT_TRUE(cache.append(box, k.at, k.move)) << k.line;
         EXPECT_EQ(box, std::string(">") + k.line);
     }
     std::string box = ">";
-    EXPECT_FALSE(cache.append(box, 3, "DDT"));
-    EXPECT_FALSE(cache.append(box, 1, "DDX"));
-    EXPECT_FALSE(cache.append(box, 2, ""));
+    EXPECT_FALSE(cache.append(box, LineCache::at(5, 1, 0), "DDT"));
+    EXPECT_FALSE(cache.append(box, LineCache::at(3, 1, 0), "DDX"));
+    EXPECT_FALSE(cache.append(box, LineCache::at(4, 1, 0), ""));
+    EXPECT_FALSE(cache.append(box, LineCache::at(100000, 15, 1), ""));
     EXPECT_EQ(box, ">");
 
-    // A second line under a key and move already kept changes nothing.
-    cache.remember(1, "DDT", "again");
+    // A second line for a place and move already kept changes nothing.
+    cache.remember(LineCache::at(3, 1, 0), "DDT", "again");
     box.clear();
-    cache.append(box, 1, "DDT");
+    cache.append(box, LineCache::at(3, 1, 0), "DDT");
     EXPECT_EQ(box, "three a");
     EXPECT_EQ(cache.size(), std::size(kept));
 }
 
-TEST(LineCache, GrowsWithoutLosingALineAndForgetsOnClear) {
+TEST(LineCache, KeepsEveryLineAndForgetsThemOnClear) {
     LineCache cache;
-    const auto line = [](std::uint64_t key) { return "line " + std::to_string(key); };
-    for (std::uint64_t key = 0; key < 5000; ++key)
-        cache.remember(key << 17, "Suplex", line(key));
-    for (std::uint64_t key = 0; key < 5000; ++key) {
+    const auto line = [](std::size_t row) { return "line " + std::to_string(row); };
+    for (std::size_t row = 0; row < 5000; ++row)
+        cache.remember(LineCache::at(row, 5, 1), "Suplex", line(row));
+    for (std::size_t row = 0; row < 5000; ++row) {
         std::string box;
-        ASSERT_TRUE(cache.append(box, key << 17, "Suplex")) << key;
-        ASSERT_EQ(box, line(key));
+        ASSERT_TRUE(cache.append(box, LineCache::at(row, 5, 1), "Suplex")) << row;
+        ASSERT_EQ(box, line(row));
     }
     cache.clear();
     EXPECT_EQ(cache.size(), 0u);
     std::string box;
-    EXPECT_FALSE(cache.append(box, 0, "Suplex"));
-    cache.remember(0, "Suplex", "after");
-    EXPECT_TRUE(cache.append(box, 0, "Suplex"));
+    EXPECT_FALSE(cache.append(box, LineCache::at(0, 5, 1), "Suplex"));
+    cache.remember(LineCache::at(0, 5, 1), "Suplex", "after");
+    EXPECT_TRUE(cache.append(box, LineCache::at(0, 5, 1), "Suplex"));
     EXPECT_EQ(box, "after");
 }
 
-// A caller whose texts keep changing would fill it for ever: past its cap it
-// keeps nothing more, and what it kept still reads back.
-TEST(LineCache, KeepsNoMoreThanItsCap) {
+// A caller whose texts keep changing would fill it for ever: past its caps,
+// in all and at one place, it keeps nothing more, and what it kept still
+// reads back.
+TEST(LineCache, KeepsNoMoreThanItsCaps) {
     LineCache cache;
-    for (std::uint64_t key = 0; key < 70000; ++key)
-        cache.remember(key, "", "x");
+    for (std::size_t i = 0; i < 70000; ++i)
+        cache.remember(i, "", "x");
     EXPECT_EQ(cache.size(), 65536u);
     std::string box;
     EXPECT_TRUE(cache.append(box, 65535, ""));
     EXPECT_FALSE(cache.append(box, 65536, ""));
     EXPECT_EQ(box, "x");
+
+    LineCache onePlace;
+    for (int i = 0; i < 100; ++i)
+        onePlace.remember(7, "move " + std::to_string(i), "line " + std::to_string(i));
+    EXPECT_EQ(onePlace.size(), 64u);
+    box.clear();
+    EXPECT_TRUE(onePlace.append(box, 7, "move 63"));
+    EXPECT_FALSE(onePlace.append(box, 7, "move 64"));
+    EXPECT_EQ(box, "line 63");
 }
 
 } // namespace

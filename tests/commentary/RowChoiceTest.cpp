@@ -217,9 +217,9 @@ TEST(RowChoice, DamageReadsAsTheNumberItsTextBegins) {
         const char* text;
         int value;
     };
-    for (const Case& c : {Case{"", 0}, Case{"0", 0}, Case{"7", 7}, Case{"42", 42},
-                          Case{"255", 255}, Case{"1000", 1000}, Case{"04", 4}, Case{"-3", -3},
-                          Case{"x", 0}, Case{"4x", 4}, Case{" 4", 0}, Case{"99999999999", 0}})
+    for (const Case& c : {Case{"", 0}, Case{"0", 0}, Case{"7", 7}, Case{"42", 42}, Case{"255", 255},
+                          Case{"1000", 1000}, Case{"04", 4}, Case{"-3", -3}, Case{"x", 0},
+                          Case{"4x", 4}, Case{" 4", 0}, Case{"99999999999", 0}})
         EXPECT_EQ(damageValue(c.text), c.value) << "'" << c.text << "'";
 }
 
