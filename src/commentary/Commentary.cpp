@@ -32,12 +32,13 @@ int places(const MatchState& st) {
     st.LineRoll = static_cast<std::uint8_t>(roll);
     const Row* row = table != nullptr ? table->pick(roll, st) : nullptr;
     const int where = cache != nullptr && row != nullptr ? places(st) : -1;
-    if (where < 0) {
+    const std::size_t number = where >= 0 ? table->rowNumber(*row) : 0;
+    if (where < 0 || number >= LineCache::Rows) {
         appendAnnouncerLine(box, separated, announcer, row != nullptr ? &row->line : nullptr, st);
         return;
     }
-    const std::size_t at = LineCache::at(table->rowNumber(*row), static_cast<std::size_t>(where),
-                                         static_cast<std::size_t>(who));
+    const std::size_t at =
+        LineCache::at(number, static_cast<std::size_t>(where), static_cast<std::size_t>(who));
     const std::string_view move = row->line.namesMove() ? std::string_view(st.CurrentMove) : "";
     if (cache->append(box, at, move))
         return;

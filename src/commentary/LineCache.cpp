@@ -9,7 +9,7 @@ namespace {
 // in the ring, a few dozen moves); a cap for callers that break the rule.
 constexpr std::size_t kMaxLines = 1u << 16;
 constexpr std::size_t kMaxText = 16u << 20;
-constexpr std::size_t kMaxPlaces = 1u << 20;
+constexpr std::size_t kMaxPlaces = LineCache::Places * LineCache::Rows * 2;
 // The moves one line can name in one cast are a few dozen at most.
 constexpr std::size_t kMaxPerPlace = 64;
 } // namespace

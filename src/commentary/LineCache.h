@@ -24,9 +24,12 @@ public:
     // announcer's rows (Table::rowNumber), `places` who stands where (0 to
     // 15: the attacker's slot times four plus the defender's), `who` 0 for
     // the play-by-play announcer and 1 for the colour announcer.
+    // The lines of one arrangement in the ring lie together: a match uses
+    // only two arrangements (eight in a tag-team match).
     static constexpr std::size_t Places = 16;
+    static constexpr std::size_t Rows = 1024; // past the rows of either announcer
     static std::size_t at(std::size_t row, std::size_t places, std::size_t who) {
-        return (row * Places + places) * 2 + who;
+        return (places * Rows + row) * 2 + who;
     }
 
     // Appends the line remembered at `at` for `move` to `box` and returns

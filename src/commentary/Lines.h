@@ -187,28 +187,31 @@ bool holds(When when, const MatchState& st);
 // The first row whose roll range holds `roll` and whose condition holds.
 const Row* pickRow(std::span<const Row> rows, int roll, const MatchState& st);
 
-// A table with, for each roll from 0 to 9, the stretch of rows whose ranges
-// can hold it: a line scans one or two rows instead of the whole table.
+// A table with, for each roll from 0 to 9, the rows whose ranges hold it and
+// their conditions, side by side: a line reads one short list instead of the
+// rows themselves.
 class Table {
 public:
     static constexpr int Rolls = 10;
+    // The most rows one roll of a table can find; a table with more stops the
+    // build, the tables being constant-evaluated.
+    static constexpr std::size_t MaxChoices = 8;
 
     constexpr Table() = default;
     constexpr Table(std::span<const Row> rows) : rows_(rows) {
         if (rows.size() > 255)
             throw std::length_error("sentence table has too many rows to index");
         for (int roll = 0; roll < Rolls; ++roll) {
-            std::size_t begin = rows.size();
-            std::size_t end = 0;
+            Choices& choices = choices_[static_cast<std::size_t>(roll)];
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (roll >= rows[i].first && roll <= rows[i].last) {
-                    begin = begin < i ? begin : i;
-                    end = i + 1;
-                }
+                if (roll < rows[i].first || roll > rows[i].last)
+                    continue;
+                if (choices.count == MaxChoices)
+                    throw std::length_error("sentence table has too many rows for one roll");
+                choices.row[choices.count] = static_cast<std::uint8_t>(i);
+                choices.when[choices.count] = rows[i].when;
+                ++choices.count;
             }
-            begin_[static_cast<std::size_t>(roll)] =
-                static_cast<std::uint8_t>(begin < end ? begin : 0);
-            end_[static_cast<std::size_t>(roll)] = static_cast<std::uint8_t>(end);
         }
     }
 
@@ -228,21 +231,30 @@ public:
     const Row* pick(int roll, const MatchState& st) const {
         if (roll < 0 || roll >= Rolls)
             return pickRow(rows_, roll, st);
-        const auto r = static_cast<std::size_t>(roll);
-        for (std::size_t i = begin_[r]; i < end_[r]; ++i) {
-            const Row& row = rows_[i];
-            if (roll >= row.first && roll <= row.last &&
-                (row.when == When::Always || holds(row.when, st)))
-                return &row;
+        const Choices& choices = choices_[static_cast<std::size_t>(roll)];
+        for (std::size_t i = 0; i < choices.count; ++i) {
+            // The commonest conditions are told here, without a call.
+            const When when = choices.when[i];
+            const bool taken = when == When::Always    ? true
+                               : when == When::Tag     ? st.Setup.isTag()
+                               : when == When::Singles ? !st.Setup.isTag()
+                                                       : holds(when, st);
+            if (taken)
+                return &rows_[choices.row[i]];
         }
         return nullptr;
     }
 
 private:
+    struct Choices {
+        std::uint8_t count = 0;
+        std::array<std::uint8_t, MaxChoices> row{};
+        std::array<When, MaxChoices> when{};
+    };
+
     std::span<const Row> rows_;
     std::size_t firstRow_ = 0;
-    std::array<std::uint8_t, Rolls> begin_{};
-    std::array<std::uint8_t, Rolls> end_{};
+    std::array<Choices, Rolls> choices_{};
 };
 
 // One announcer's tables, their rows numbered from 0 in code order.

@@ -148,14 +148,20 @@ TEST(LineCache, KeepsEveryLineAndForgetsThemOnClear) {
 // in all and at one place, it keeps nothing more, and what it kept still
 // reads back.
 TEST(LineCache, KeepsNoMoreThanItsCaps) {
+    // Every place of every row of both announcers, three moves each.
+    constexpr std::size_t places = LineCache::Rows * LineCache::Places * 2;
     LineCache cache;
-    for (std::size_t i = 0; i < 70000; ++i)
-        cache.remember(i, "", "x");
+    for (std::size_t i = 0; i < 3 * places; ++i)
+        cache.remember(i % places, std::to_string(i / places), "x");
     EXPECT_EQ(cache.size(), 65536u);
     std::string box;
-    EXPECT_TRUE(cache.append(box, 65535, ""));
-    EXPECT_FALSE(cache.append(box, 65536, ""));
+    EXPECT_TRUE(cache.append(box, 65535 % places, std::to_string(65535 / places)));
+    EXPECT_FALSE(cache.append(box, 65536 % places, std::to_string(65536 / places)));
     EXPECT_EQ(box, "x");
+    EXPECT_FALSE(cache.append(box, places, ""));
+    cache.clear();
+    cache.remember(places, "", "past the last place");
+    EXPECT_EQ(cache.size(), 0u);
 
     LineCache onePlace;
     for (int i = 0; i < 100; ++i)
