@@ -11,7 +11,14 @@ constexpr std::size_t kMaxLines = 1u << 16;
 constexpr std::size_t kMaxText = 16u << 20;
 constexpr std::size_t kMaxPlaces = LineCache::Places * LineCache::Rows * 2;
 // The moves one line can name in one cast are a few dozen at most.
-constexpr std::size_t kMaxPerPlace = 64;
+constexpr std::size_t kMaxPerChain = 64;
+// A place's lines are spread over a few chains by their move's length and
+// first letter, so that a search walks one or two lines, not every move.
+constexpr std::size_t kChains = 8;
+[[gnu::always_inline]] inline std::size_t chainOf(std::size_t at, std::string_view move) {
+    const std::size_t letter = move.empty() ? 0 : static_cast<unsigned char>(move.front());
+    return at * kChains + ((move.size() + letter) & (kChains - 1));
+}
 } // namespace
 
 [[gnu::always_inline]] inline bool LineCache::sameMove(const Line& line,
@@ -43,9 +50,10 @@ constexpr std::size_t kMaxPerPlace = 64;
 }
 
 bool LineCache::append(std::string& box, std::size_t at, std::string_view move) const {
-    if (at >= first_.size())
+    const std::size_t chain = chainOf(at, move);
+    if (chain >= first_.size())
         return false;
-    for (std::uint32_t i = first_[at]; i != 0;) {
+    for (std::uint32_t i = first_[chain]; i != 0;) {
         const Line& line = lines_[i - 1];
         if (sameMove(line, move)) {
             box.append(text_.data() + line.lineAt, line.lineSize);
@@ -60,14 +68,15 @@ void LineCache::remember(std::size_t at, std::string_view move, std::string_view
     if (lines_.size() >= kMaxLines || at >= kMaxPlaces ||
         text_.size() + move.size() + line.size() > kMaxText)
         return;
-    if (at >= first_.size())
-        first_.resize(at + 1 + at / 2, 0);
+    const std::size_t chain = chainOf(at, move);
+    if (chain >= first_.size())
+        first_.resize(chain + 1 + chain / 2, 0);
     std::size_t here = 0;
-    for (std::uint32_t i = first_[at]; i != 0; i = lines_[i - 1].next, ++here) {
+    for (std::uint32_t i = first_[chain]; i != 0; i = lines_[i - 1].next, ++here) {
         if (sameMove(lines_[i - 1], move))
             return;
     }
-    if (here >= kMaxPerPlace)
+    if (here >= kMaxPerChain)
         return;
     Line kept;
     kept.moveAt = static_cast<std::uint32_t>(text_.size());
@@ -76,9 +85,9 @@ void LineCache::remember(std::size_t at, std::string_view move, std::string_view
     kept.lineAt = static_cast<std::uint32_t>(text_.size());
     kept.lineSize = static_cast<std::uint32_t>(line.size());
     text_.append(line);
-    kept.next = first_[at];
+    kept.next = first_[chain];
     lines_.push_back(kept);
-    first_[at] = static_cast<std::uint32_t>(lines_.size());
+    first_[chain] = static_cast<std::uint32_t>(lines_.size());
 }
 
 void LineCache::clear() {

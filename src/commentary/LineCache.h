@@ -37,8 +37,9 @@ public:
     bool append(std::string& box, std::size_t at, std::string_view move) const;
 
     // Keeps `line` at `at` for `move`. Past a fixed number of lines, in all
-    // or at one place, the cache keeps nothing more, so a caller that breaks
-    // the rule above can make it neither grow without end nor slow.
+    // or for moves of one length and first letter at one place, the cache
+    // keeps nothing more, so a caller that breaks the rule above can make it
+    // neither grow without end nor slow.
     void remember(std::size_t at, std::string_view move, std::string_view line);
 
     void clear();
@@ -56,7 +57,7 @@ private:
 
     bool sameMove(const Line& line, std::string_view move) const;
 
-    std::vector<std::uint32_t> first_; // per place: its first line plus one; 0 for none
+    std::vector<std::uint32_t> first_; // per chain: its first line plus one; 0 for none
     std::vector<Line> lines_;
     std::string text_; // the moves and lines, one after another
 };

@@ -145,8 +145,8 @@ TEST(LineCache, KeepsEveryLineAndForgetsThemOnClear) {
 }
 
 // A caller whose texts keep changing would fill it for ever: past its caps,
-// in all and at one place, it keeps nothing more, and what it kept still
-// reads back.
+// in all and for moves alike at one place, it keeps nothing more, and what it
+// kept still reads back.
 TEST(LineCache, KeepsNoMoreThanItsCaps) {
     // Every place of every row of both announcers, three moves each.
     constexpr std::size_t places = LineCache::Rows * LineCache::Places * 2;
@@ -163,14 +163,15 @@ TEST(LineCache, KeepsNoMoreThanItsCaps) {
     cache.remember(places, "", "past the last place");
     EXPECT_EQ(cache.size(), 0u);
 
+    // Ninety moves of one length and first letter at one place.
     LineCache onePlace;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 10; i < 100; ++i)
         onePlace.remember(7, "move " + std::to_string(i), "line " + std::to_string(i));
     EXPECT_EQ(onePlace.size(), 64u);
     box.clear();
-    EXPECT_TRUE(onePlace.append(box, 7, "move 63"));
-    EXPECT_FALSE(onePlace.append(box, 7, "move 64"));
-    EXPECT_EQ(box, "line 63");
+    EXPECT_TRUE(onePlace.append(box, 7, "move 73"));
+    EXPECT_FALSE(onePlace.append(box, 7, "move 74"));
+    EXPECT_EQ(box, "line 73");
 }
 
 } // namespace
