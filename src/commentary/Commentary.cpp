@@ -30,20 +30,23 @@ int places(const MatchState& st) {
                                          std::string& box, LineCache* cache) {
     const int roll = rng.below(10);
     st.LineRoll = static_cast<std::uint8_t>(roll);
-    const Row* row = table != nullptr ? table->pick(roll, st) : nullptr;
-    const int where = cache != nullptr && row != nullptr ? places(st) : -1;
-    const std::size_t number = where >= 0 ? table->rowNumber(*row) : 0;
+    const int index = table != nullptr ? table->pickIndex(roll, st) : -1;
+    const int where = cache != nullptr && index >= 0 ? places(st) : -1;
+    const auto i = static_cast<std::size_t>(index);
+    const std::size_t number = where >= 0 ? table->rowNumber(i) : 0;
     if (where < 0 || number >= LineCache::Rows) {
-        appendAnnouncerLine(box, separated, announcer, row != nullptr ? &row->line : nullptr, st);
+        appendAnnouncerLine(box, separated, announcer,
+                            index >= 0 ? &table->rows()[i].line : nullptr, st);
         return;
     }
+    // A line met before is found from the table alone, without reading its row.
     const std::size_t at =
         LineCache::at(number, static_cast<std::size_t>(where), static_cast<std::size_t>(who));
-    const std::string_view move = row->line.namesMove() ? std::string_view(st.CurrentMove) : "";
+    const std::string_view move = table->namesMove(i) ? std::string_view(st.CurrentMove) : "";
     if (cache->append(box, at, move))
         return;
     const std::size_t end = box.size();
-    appendAnnouncerLine(box, separated, announcer, &row->line, st);
+    appendAnnouncerLine(box, separated, announcer, &table->rows()[i].line, st);
     cache->remember(at, move, std::string_view(box).substr(end));
 }
 

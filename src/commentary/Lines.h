@@ -213,6 +213,10 @@ public:
                 ++choices.count;
             }
         }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].line.namesMove())
+                namesMove_[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
     }
 
     template <std::size_t N>
@@ -223,14 +227,29 @@ public:
     // Rows are numbered across all the tables of one announcer, so that a
     // line can be found by its row's number (see numberRows).
     constexpr std::size_t rowNumber(const Row& row) const {
-        return firstRow_ + static_cast<std::size_t>(&row - rows_.data());
+        return rowNumber(static_cast<std::size_t>(&row - rows_.data()));
     }
+    constexpr std::size_t rowNumber(std::size_t index) const { return firstRow_ + index; }
     constexpr void numberFrom(std::size_t first) { firstRow_ = first; }
+
+    // Whether the line of the row at `index` in rows() names the move. Kept
+    // in the table, so that a line found again is found without its row.
+    constexpr bool namesMove(std::size_t index) const {
+        return (namesMove_[index / 64] >> (index % 64)) & 1;
+    }
 
     // Same choice as pickRow over rows().
     const Row* pick(int roll, const MatchState& st) const {
-        if (roll < 0 || roll >= Rolls)
-            return pickRow(rows_, roll, st);
+        const int index = pickIndex(roll, st);
+        return index < 0 ? nullptr : &rows_[static_cast<std::size_t>(index)];
+    }
+
+    // The same choice, as the row's index in rows(); -1 for none.
+    int pickIndex(int roll, const MatchState& st) const {
+        if (roll < 0 || roll >= Rolls) {
+            const Row* row = pickRow(rows_, roll, st);
+            return row == nullptr ? -1 : static_cast<int>(row - rows_.data());
+        }
         const Choices& choices = choices_[static_cast<std::size_t>(roll)];
         for (std::size_t i = 0; i < choices.count; ++i) {
             // The commonest conditions are told here, without a call.
@@ -240,9 +259,9 @@ public:
                                : when == When::Singles ? !st.Setup.isTag()
                                                        : holds(when, st);
             if (taken)
-                return &rows_[choices.row[i]];
+                return choices.row[i];
         }
-        return nullptr;
+        return -1;
     }
 
 private:
@@ -255,6 +274,7 @@ private:
     std::span<const Row> rows_;
     std::size_t firstRow_ = 0;
     std::array<Choices, Rolls> choices_{};
+    std::array<std::uint64_t, 4> namesMove_{}; // one bit per row, up to 256
 };
 
 // One announcer's tables, their rows numbered from 0 in code order.
