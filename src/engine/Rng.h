@@ -12,7 +12,7 @@ public:
     virtual double next() = 0;
 
     // A whole number from 0 to n - 1: floor(r * n).
-    int below(int n) { return static_cast<int>(next() * n); }
+    virtual int below(int n) { return static_cast<int>(next() * n); }
     // A whole number from 1 to n: floor(r * n) + 1.
     int from1(int n) { return below(n) + 1; }
 };
@@ -22,6 +22,15 @@ class SeededRng final : public Rng {
 public:
     explicit SeededRng(std::uint64_t seed);
     double next() override;
+    int below(int n) override { return scaled(nextBits() >> 11, n); }
+
+    // floor(draw * 2^-53 * n) for a 53-bit draw, exactly as next() * n gives
+    // it, with one multiplication: draw * 2^-53 and n * 2^-53 are both exact
+    // (a power of two), so the product is rounded once either way. One
+    // multiplication less on the way from a roll to what it decides.
+    static int scaled(std::uint64_t draw, int n) {
+        return static_cast<int>(static_cast<double>(draw) * (n * 0x1.0p-53));
+    }
     std::uint64_t nextBits();
 
 private:
