@@ -147,29 +147,6 @@ TEST(MatchRunner, ASetUpThatCannotEndIsReportedNotLooped) {
     EXPECT_THROW(runner.play(), EndlessMatchError);
 }
 
-// The announcers of a match loaded afresh, each line written from its template.
-class FreshBooth final : public MatchEvents {
-public:
-    FreshBooth(MatchState& st, Rng& rng) : st_(st), rng_(rng) {}
-    void commentary(Announcer who, std::int16_t code) override {
-        if (who == Announcer::PlayByPlay)
-            commentary::Com_PBP(st_, code, rng_, box);
-        else
-            commentary::Com_Color(st_, code, rng_, box);
-    }
-    void commentaryText(std::string_view text, TextPlacement where) override {
-        if (where == TextPlacement::ReplaceAll)
-            box.assign(text);
-        else
-            box.append(text);
-    }
-    std::string box;
-
-private:
-    MatchState& st_;
-    Rng& rng_;
-};
-
 // The runner reads the set-up's rows once, starts every later match from that
 // state and keeps the lines its announcers write: match after match, on every
 // kind of set-up, it must play and say exactly what a full loading before each
@@ -191,10 +168,10 @@ TEST(MatchRunner, LaterMatchesPlayAsIfEachWereLoadedAfresh) {
                            CommentaryText::On);
         SeededRng handRng(31);
         MatchState st;
-        FreshBooth events(st, handRng);
+        SimEvents events(st, handRng, CommentaryText::On); // no kept lines
         for (int match = 0; match < 40; ++match) {
             const MatchOutcome outcome = runner.play();
-            events.box.clear();
+            events.reset();
             loadMatch(st, builtinSetup(c.tag, c.belt), c.rules, roster, handRng, events);
             runMatch(st, handRng, events, MatchRunner::kClickLimit);
             ASSERT_EQ(runner.commentary(), events.box) << "match " << match;

@@ -13,8 +13,8 @@ constexpr std::int16_t kDoubleTeamCode = 19;
 constexpr std::int16_t kShiftCode = 7;
 } // namespace
 
-SimEvents::SimEvents(MatchState& state, Rng& rng, CommentaryText text)
-    : state_(state), rng_(rng), text_(text == CommentaryText::On) {}
+SimEvents::SimEvents(MatchState& state, Rng& rng, CommentaryText text, commentary::LineCache* lines)
+    : state_(state), rng_(rng), text_(text == CommentaryText::On), lines_(lines) {}
 
 void SimEvents::commentary(Announcer who, std::int16_t code) {
     if (who == Announcer::PlayByPlay) {
@@ -23,9 +23,9 @@ void SimEvents::commentary(Announcer who, std::int16_t code) {
         else if (code == kShiftCode)
             ++shifts;
         if (text_)
-            commentary::Com_PBP(state_, code, rng_, box, &lines_);
+            commentary::Com_PBP(state_, code, rng_, box, lines_);
     } else if (text_) {
-        commentary::Com_Color(state_, code, rng_, box, &lines_);
+        commentary::Com_Color(state_, code, rng_, box, lines_);
     }
 }
 
@@ -52,7 +52,7 @@ void SimEvents::reset() {
 MatchRunner::MatchRunner(const MatchSetup& setup, const VictoryRules& rules, MatchSource& source,
                          Rng& rng, CommentaryText text, std::uint32_t clickLimit)
     : setup_(setup), rules_(rules), source_(source), rng_(rng), clickLimit_(clickLimit),
-      events_(state_, rng, text) {}
+      events_(state_, rng, text, &lines_) {}
 
 MatchOutcome MatchRunner::play() {
     events_.reset();

@@ -38,10 +38,13 @@ public:
 };
 
 // The listener of a headless match: counts what the statistics need and,
-// with text on, lets the announcers speak into `commentary`.
+// with text on, lets the announcers speak into `box`. Given `lines`, the
+// announcers copy the lines kept there: every match it then hears must have
+// the same cast (see LineCache.h).
 class SimEvents final : public MatchEvents {
 public:
-    SimEvents(MatchState& state, Rng& rng, CommentaryText text);
+    SimEvents(MatchState& state, Rng& rng, CommentaryText text,
+              commentary::LineCache* lines = nullptr);
 
     void commentary(Announcer who, std::int16_t code) override;
     void commentaryText(std::string_view text, TextPlacement where) override;
@@ -58,8 +61,7 @@ private:
     MatchState& state_;
     Rng& rng_;
     bool text_;
-    // Every match of a runner has the same cast, so its lines can be kept.
-    commentary::LineCache lines_;
+    commentary::LineCache* lines_;
 };
 
 // Plays one set-up again and again. The set-up's rows are read from the source
@@ -90,6 +92,8 @@ private:
     // progress and current move, the rest of the state being unchanged.
     std::optional<MatchState> loaded_;
     MatchState state_;
+    // Every match of a runner has the same cast, so its lines can be kept.
+    commentary::LineCache lines_;
     SimEvents events_;
 };
 
