@@ -225,10 +225,8 @@ public:
     constexpr std::span<const Row> rows() const { return rows_; }
 
     // Rows are numbered across all the tables of one announcer, so that a
-    // line can be found by its row's number (see numberRows).
-    constexpr std::size_t rowNumber(const Row& row) const {
-        return rowNumber(static_cast<std::size_t>(&row - rows_.data()));
-    }
+    // line can be found by its row's number (see numberRows); `index` is the
+    // row's place in rows().
     constexpr std::size_t rowNumber(std::size_t index) const { return firstRow_ + index; }
     constexpr void numberFrom(std::size_t first) { firstRow_ = first; }
 

@@ -90,7 +90,7 @@ struct MatchProgress {
 
     // Presentation facts the rules read (never a widget).
     MiddlePicture Middle = MiddlePicture::None;
-    std::uint8_t RunInVictims = 0;       // whom a run-in hit: 0 side 0, 1 side 1, 2 both (in the ring)
+    std::uint8_t RunInVictims = 0; // whom a run-in hit: 0 side 0, 1 side 1, 2 both (in the ring)
     std::array<bool, 2> FinisherShown{}; // per side: "Finishing Move" labels visible
     std::array<bool, 2> ShiftShown{};    // per side: momentum-shift picture visible
     std::array<bool, 2> ControlShown{};  // per side: control marker visible
