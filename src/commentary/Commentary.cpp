@@ -14,7 +14,7 @@ namespace {
 // Who stands where, as the line cache counts it: the attacker's slot times
 // four plus the defender's, each with his side's other slot as partner (as
 // the engine always has it); -1 for any other arrangement.
-int places(const MatchState& st) {
+[[gnu::always_inline]] inline int places(const MatchState& st) {
     const int attacker = st.attackerSlot();
     const int defender = st.defenderSlot();
     if (attacker > 3 || defender > 3 || st.attackerPartnerSlot() != (attacker ^ 2) ||

@@ -12,6 +12,7 @@
 // cache of its own, or clear().
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,33 +34,106 @@ public:
     }
 
     // Appends the line remembered at `at` for `move` to `box` and returns
-    // true; returns false, writing nothing, when there is none.
-    bool append(std::string& box, std::size_t at, std::string_view move) const;
+    // true; returns false, writing nothing, when there is none. `move` is
+    // empty for a line that names no move. Written into the caller: a line
+    // found again costs no call but the copy.
+    [[gnu::always_inline]] bool append(std::string& box, std::size_t at,
+                                       std::string_view move) const {
+        const Found line = move.empty() ? findPlain(at) : findNamed(at, MoveKey(move));
+        if (line.size == 0)
+            return false;
+        box.append(text_.data() + line.at, line.size);
+        return true;
+    }
 
     // Keeps `line` at `at` for `move`. Past a fixed number of lines, in all
-    // or for moves of one length and first letter at one place, the cache
-    // keeps nothing more, so a caller that breaks the rule above can make it
-    // neither grow without end nor slow.
+    // or for moves alike at one place, the cache keeps nothing more, so a
+    // caller that breaks the rule above can make it neither grow without end
+    // nor slow.
     void remember(std::size_t at, std::string_view move, std::string_view line);
 
     void clear();
 
-    std::size_t size() const { return lines_.size(); }
+    std::size_t size() const { return count_; }
 
 private:
-    struct Line {
-        std::uint32_t moveAt = 0;
-        std::uint32_t moveSize = 0;
-        std::uint32_t lineAt = 0;
-        std::uint32_t lineSize = 0;
-        std::uint32_t next = 0; // the next line at the same place, plus one; 0 ends
+    // Where a kept line lies in text_; size 0 for none (a line is never empty:
+    // it holds at least its announcer's name).
+    struct Found {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
     };
 
-    bool sameMove(const Line& line, std::string_view move) const;
+    // A move's name as its length and its first and last eight bytes (fewer
+    // for a shorter name, the rest zero): the whole name up to sixteen bytes,
+    // so most names are told apart without reading them again.
+    struct MoveKey {
+        explicit MoveKey(std::string_view move) : text(move), size(move.size()) {
+            const char* p = move.data();
+            if (size >= 8) {
+                std::memcpy(&head, p, 8);
+                std::memcpy(&tail, p + size - 8, 8);
+            } else if (size >= 4) {
+                std::uint32_t a = 0;
+                std::uint32_t b = 0;
+                std::memcpy(&a, p, 4);
+                std::memcpy(&b, p + size - 4, 4);
+                head = a;
+                tail = b;
+            } else {
+                head = static_cast<unsigned char>(p[0]) |
+                       std::uint64_t{static_cast<unsigned char>(p[size / 2])} << 8 |
+                       std::uint64_t{static_cast<unsigned char>(p[size - 1])} << 16;
+            }
+        }
+        std::string_view text;
+        std::uint64_t size;
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+    };
 
-    std::vector<std::uint32_t> first_; // per chain: its first line plus one; 0 for none
-    std::vector<Line> lines_;
-    std::string text_; // the moves and lines, one after another
+    struct Named {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::uint32_t size; // the move's
+        std::uint32_t moveAt;
+        Found line;
+        std::uint32_t next; // the next line of the same chain, plus one; 0 ends
+    };
+
+    // A place's named lines are spread over a few chains by their move, so
+    // that a search walks one or two lines, not every move.
+    static constexpr std::size_t Chains = 8;
+    static std::size_t chainOf(std::size_t at, const MoveKey& key) {
+        return at * Chains + ((key.head ^ key.size) * 0x9E3779B97F4A7C15ULL >> 61);
+    }
+
+    Found findPlain(std::size_t at) const { return at < plain_.size() ? plain_[at] : Found{}; }
+
+    Found findNamed(std::size_t at, const MoveKey& key) const {
+        const std::size_t chain = chainOf(at, key);
+        if (chain >= heads_.size())
+            return {};
+        for (std::uint32_t i = heads_[chain]; i != 0;) {
+            const Named& kept = named_[i - 1];
+            if (sameMove(kept, key))
+                return kept.line;
+            i = kept.next;
+        }
+        return {};
+    }
+
+    bool sameMove(const Named& kept, const MoveKey& key) const {
+        return kept.size == key.size && kept.head == key.head && kept.tail == key.tail &&
+               (key.size <= 16 ||
+                std::memcmp(text_.data() + kept.moveAt, key.text.data(), key.size) == 0);
+    }
+
+    std::vector<Found> plain_;         // per place: its line without a move
+    std::vector<std::uint32_t> heads_; // per chain: its first line plus one; 0 for none
+    std::vector<Named> named_;
+    std::string text_; // the lines and the longer moves, one after another
+    std::size_t count_ = 0;
 };
 
 } // namespace slamvale::commentary
