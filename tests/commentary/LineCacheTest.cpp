@@ -123,6 +123,13 @@ TEST(LineCache, KeepsLinesApartByPlaceAndMove) {
     cache.append(box, LineCache::at(3, 1, 0), "DDT");
     EXPECT_EQ(box, "three a");
     EXPECT_EQ(cache.size(), std::size(kept));
+
+    // An empty line is not kept: nothing would tell it from no line at all.
+    cache.remember(LineCache::at(9, 1, 0), "", "");
+    cache.remember(LineCache::at(9, 1, 0), "DDT", "");
+    EXPECT_EQ(cache.size(), std::size(kept));
+    EXPECT_FALSE(cache.append(box, LineCache::at(9, 1, 0), ""));
+    EXPECT_FALSE(cache.append(box, LineCache::at(9, 1, 0), "DDT"));
 }
 
 TEST(LineCache, KeepsEveryLineAndForgetsThemOnClear) {
