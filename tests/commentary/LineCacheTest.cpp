@@ -170,7 +170,8 @@ TEST(LineCache, KeepsNoMoreThanItsCaps) {
     cache.remember(places, "", "past the last place");
     EXPECT_EQ(cache.size(), 0u);
 
-    // Ninety moves of one length and first letter at one place.
+    // Ninety moves of one length and the same first four letters at one place:
+    // they share one chain, which keeps no more than its cap.
     LineCache onePlace;
     for (int i = 10; i < 100; ++i)
         onePlace.remember(7, "move " + std::to_string(i), "line " + std::to_string(i));
