@@ -14,11 +14,13 @@
 #include "ui/Screen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QPointer>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <filesystem>
@@ -153,16 +155,22 @@ private:
 
 } // namespace
 
-void keepUserSettingsIn(const QString& programDir) {
+QString keepQtSettingsAside() {
+    // Lives until the program ends, then goes with everything in it.
+    static QTemporaryDir aside(QDir::tempPath() + QStringLiteral("/slamvale-qt-XXXXXX"));
+    // No folder of its own: a path under a file, where nothing can be written.
+    const QString folder =
+        aside.isValid() ? aside.path() : QStringLiteral("/dev/null/slamvale-qt-settings");
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, programDir);
+        QSettings::setPath(format, QSettings::UserScope, folder);
+    return aside.isValid() ? aside.path() : QString();
 }
 
 frmEnter* startGame(QApplication& app, Session& session) {
     // No display name: Qt would append it to every window title ("Slamvale:
     // Match Rules — Slamvale"), and the captions already say whose windows they are.
     QApplication::setApplicationName(QStringLiteral("Slamvale"));
-    keepUserSettingsIn(session.programDir());
+    keepQtSettingsAside();
     ui::applyArenaTheme(app);
     registerGameScreens(session);
     hidden::installUnlockKeys(session);

@@ -17,9 +17,12 @@ class frmEnter;
 // damaged file is then reported by name and the game ends.
 frmEnter* startGame(QApplication& app, Session& session);
 
-// Qt keeps some of its own settings (the file dialog's recent folders) in the
-// user's settings; the game keeps them in its program folder like everything
-// else.
-void keepUserSettingsIn(const QString& programDir);
+// Qt keeps notes of its own (the file dialog's recent folders) in the user's
+// settings. They are no part of the player's roster, so they stay out of the
+// program folder, and the game leaves nothing in the home folder either: they
+// go to a folder of the run's own, removed when the game ends. Returns that
+// folder, or an empty text when none could be made (Qt's notes are then not
+// written at all).
+QString keepQtSettingsAside();
 
 } // namespace slamvale

@@ -4,6 +4,8 @@
 #include "engine/MatchCaption.h"
 #include "engine/MatchLoading.h"
 
+#include <algorithm>
+
 namespace slamvale {
 
 namespace {
@@ -172,7 +174,13 @@ void hitWithFinisher(MatchState& st, int side, const WrestlerData& intruder, Mat
 }
 
 CheatOutcome runIn(MatchState& st, Rng& rng, CheatSource& source, MatchEvents& events) {
-    const std::optional<WrestlerData> drawn = drawWrestler(idsInMatchBut(st, -1), rng, source);
+    // Nobody runs in on a match he is in: neither the four set up nor whoever
+    // a hidden key has put in a slot since.
+    std::vector<std::int16_t> excluded = idsInMatchBut(st, -1);
+    for (const std::int16_t id : st.SlotWrestlerId)
+        if (id != 0 && std::find(excluded.begin(), excluded.end(), id) == excluded.end())
+            excluded.push_back(id);
+    const std::optional<WrestlerData> drawn = drawWrestler(excluded, rng, source);
     if (!drawn)
         return nothing;
     const WrestlerData& intruder = *drawn;
@@ -270,6 +278,7 @@ std::vector<std::int16_t> idsInMatchBut(const MatchState& st, int slot) {
 }
 
 void writeHiddenCharacter(MatchState& st, int slot) {
+    st.SlotWrestlerId[slot] = 0;
     st.Setup.MatchWrestlerName[slot] = HiddenCharacterName;
     st.PictureFile[slot] = HiddenCharacterPicture;
     st.SlotStyle[slot] = "Balanced";

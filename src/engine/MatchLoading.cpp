@@ -106,6 +106,7 @@ void Wrestler_Moves(MatchState& st, int slot, const WrestlerData& row) {
 }
 
 void Wrestler_Stats(MatchState& st, int slot, const WrestlerData& row) {
+    st.SlotWrestlerId[slot] = row.ID;
     st.Setup.MatchWrestlerName[slot] = row.WrestlerName;
     st.SlotHP[slot] = toByte(row.HP);
     st.SlotBD[slot] = 0;

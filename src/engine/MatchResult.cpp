@@ -90,6 +90,29 @@ std::string matchLogHeader(const MatchSetup& setup) {
     return n[0] + " vs. " + n[1];
 }
 
+std::string matchLogFileName(const MatchSetup& setup, std::chrono::year_month_day date) {
+    std::string who;
+    for (const char c : matchLogHeader(setup)) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unsafe = byte < 0x20 || byte == 0x7f || c == '/' || c == '\\' || c == ':' ||
+                            c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+        who += unsafe ? '-' : c;
+    }
+    const std::size_t start = who.find_first_not_of(". ");
+    who.erase(0, start == std::string::npos ? who.size() : start);
+    // 255 bytes is the longest name most file systems hold; the dialog may add
+    // a number or the player a word, so the suggestion stays well inside it.
+    constexpr std::size_t kLongest = 200;
+    const std::string tail = " " + isoDate(date) + ".txt";
+    if (who.size() + tail.size() > kLongest) {
+        std::size_t cut = kLongest - tail.size();
+        while (cut > 0 && (static_cast<unsigned char>(who[cut]) & 0xC0) == 0x80)
+            --cut; // never inside a character
+        who.resize(cut);
+    }
+    return who.empty() ? isoDate(date) + ".txt" : who + tail;
+}
+
 std::string matchLogText(const MatchSetup& setup, std::string_view commentary,
                          std::chrono::year_month_day date) {
     std::string text = matchLogHeader(setup);

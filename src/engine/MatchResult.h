@@ -70,6 +70,12 @@ std::string isoDate(std::chrono::year_month_day date);
 // The first line of a match log: who met whom.
 std::string matchLogHeader(const MatchSetup& setup);
 
+// The name a save dialog suggests for a match log: who met whom and the date,
+// "Ace vs. Bo 2026-12-17.txt", with every character a file name cannot hold
+// (a slash, a control character) made a "-", no leading dot or blank, and cut
+// at a whole character to fit any file system's longest name.
+std::string matchLogFileName(const MatchSetup& setup, std::chrono::year_month_day date);
+
 // The whole text of a saved match log, every line ended by CR LF.
 std::string matchLogText(const MatchSetup& setup, std::string_view commentary,
                          std::chrono::year_month_day date);

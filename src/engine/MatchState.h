@@ -108,6 +108,9 @@ struct MatchState : MatchProgress {
     VictoryRules Rules;
 
     // Per slot.
+    // Whose roster row the slot holds now: the set-up's wrestler, or the one a
+    // hidden key put in his place (0 for the hidden character, who has none).
+    std::array<std::int16_t, 4> SlotWrestlerId{};
     std::array<std::string, 4> SlotStyle;
     std::array<std::string, 4> PictureFile;
     std::array<std::string, 4> MusicFile;

@@ -38,4 +38,14 @@ TitleDecision recordMatch(store::Database& db, const MatchResult& result,
     return decision;
 }
 
+std::optional<TitleDecision> MatchRecorder::record(store::Database& db, std::uint32_t setup,
+                                                   const MatchResult& result,
+                                                   const std::string& todayIso) {
+    if (setup == 0 || setup > lastSetup_ || recorded(setup))
+        return std::nullopt;
+    TitleDecision decision = recordMatch(db, result, todayIso);
+    recorded_.insert(setup);
+    return decision;
+}
+
 } // namespace slamvale

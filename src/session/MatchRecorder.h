@@ -2,6 +2,9 @@
 
 #include "engine/MatchResult.h"
 
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace slamvale {
@@ -18,5 +21,28 @@ class Database;
 // with nothing written.
 TitleDecision recordMatch(store::Database& db, const MatchResult& result,
                           const std::string& todayIso);
+
+// One result for one set-up, however a match comes to be played twice from
+// it (a doubled click on "Start Match" while the game was busy). The set-up
+// screen opens a set-up; the match played from it records under that set-up,
+// and only the first result of a set-up reaches the store.
+class MatchRecorder {
+public:
+    // A new set-up: its number, never 0 and never given before in this run.
+    std::uint32_t openSetup() { return ++lastSetup_; }
+
+    // Records `result` (see recordMatch) as the one result of `setup`. Nothing
+    // is written, and nothing is returned, for a set-up that was never opened
+    // or whose result is in the store already. Throws as recordMatch does; a
+    // result that was not written may be recorded again.
+    std::optional<TitleDecision> record(store::Database& db, std::uint32_t setup,
+                                        const MatchResult& result, const std::string& todayIso);
+
+    bool recorded(std::uint32_t setup) const { return recorded_.count(setup) != 0; }
+
+private:
+    std::uint32_t lastSetup_ = 0;
+    std::set<std::uint32_t> recorded_;
+};
 
 } // namespace slamvale

@@ -6,11 +6,13 @@
 
 #include "engine/MatchState.h"
 #include "engine/Rng.h"
+#include "session/MatchRecorder.h"
 #include "store/Database.h"
 
 #include <QString>
 #include <Qt>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,9 +59,17 @@ public:
 
     VictoryRules rules;
     MatchSetup setup;
+    // Which set-up the record holds: the set-up screen opens a new one with
+    // the recorder each time it loads, and a match records its result under it.
+    std::uint32_t setupNumber = 0;
+    MatchRecorder recorder;
 
     // The game's one random generator, seeded once at start-up.
     Rng* rng = nullptr;
+    // The time for the few rules that look at it (a key that comes too soon
+    // after a window appears); tests set their own.
+    std::function<std::chrono::steady_clock::time_point()> clock =
+        &std::chrono::steady_clock::now;
 
     // Hand-over values between the editors and their subordinate windows.
     std::int16_t MoveSlotIndex = 0;
@@ -75,6 +85,10 @@ public:
     // up without waiting for the key derivation. Whatever needs the store
     // sooner calls this to finish the opening at once.
     std::function<void()> finishOpening;
+
+    // The main-menu button that opened the screen now up: the focus goes back
+    // to it on the way back to the menu. Empty: the first button.
+    QString menuOpener;
 
     // Key presses on the main menu go here (the unlockable wrestlers), with
     // the menu they were pressed on and the brand an unlocked wrestler joins.

@@ -99,14 +99,21 @@ bool QtDialogs::riskyQuestion(QWidget* parent, const QString& text) {
                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent) == QMessageBox::Yes;
 }
 
+QString fileDialogTitle(const QString& title) {
+    return title.isEmpty() ? kTitle : title;
+}
+
 std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& startFolder,
-                                           const QString& filter) {
+                                           const QString& filter, const QString& title,
+                                           const QString& suggestedName) {
     QPointer<QFileDialog> dialog =
-        new QFileDialog(parent, kTitle, startFolder, qtFilterFrom(filter));
+        new QFileDialog(parent, fileDialogTitle(title), startFolder, qtFilterFrom(filter));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // Replacing an existing log is the player's own choice.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!suggestedName.isEmpty())
+        dialog->selectFile(suggestedName);
     const std::optional<QString> chosen = runFileDialog(dialog);
     if (!chosen)
         return std::nullopt;
@@ -114,30 +121,34 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& start
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& startFolder,
-                                           const QString& filter) {
+                                           const QString& filter, const QString& title) {
     QPointer<QFileDialog> dialog =
-        new QFileDialog(parent, kTitle, startFolder, qtFilterFrom(filter));
+        new QFileDialog(parent, fileDialogTitle(title), startFolder, qtFilterFrom(filter));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     return runFileDialog(dialog);
 }
 
 QString completedSavePath(const QString& path, const QString& filter) {
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+    if (path.isEmpty())
         return path;
-    // The first pattern of the filter that names an extension: "*.txt" gives ".txt".
+    // The extensions the filter names: "*.txt" gives "txt".
     static const QRegularExpression extension(QStringLiteral(R"(\*\.([A-Za-z0-9]+))"));
+    QStringList extensions;
     const QStringList parts = filter.split(QLatin1Char('|'));
-    for (qsizetype i = 1; i < parts.size(); i += 2) {
-        const QRegularExpressionMatch match = extension.match(parts[i]);
-        if (match.hasMatch()) {
-            QString completed = path;
-            if (!completed.endsWith(QLatin1Char('.')))
-                completed += QLatin1Char('.');
-            return completed + match.captured(1);
-        }
-    }
-    return path;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        for (auto it = extension.globalMatch(parts[i]); it.hasNext();)
+            extensions << it.next().captured(1);
+    if (extensions.isEmpty())
+        return path;
+    // Only the filter's own extensions count: the dot in "A vs. B" makes none.
+    for (const QString& known : extensions)
+        if (path.endsWith(QLatin1Char('.') + known, Qt::CaseInsensitive))
+            return path;
+    QString completed = path;
+    if (!completed.endsWith(QLatin1Char('.')))
+        completed += QLatin1Char('.');
+    return completed + extensions.constFirst();
 }
 
 QString qtFilterFrom(const QString& filter) {
@@ -154,11 +165,11 @@ QString qtFilterFrom(const QString& filter) {
 }
 
 void ScriptedDialogs::notice(QWidget*, const QString& text) {
-    asked_.push_back({Kind::Notice, text, {}, false, false});
+    asked_.push_back({Kind::Notice, text, {}, false, false, {}, {}});
 }
 
 void ScriptedDialogs::goodNews(QWidget*, const QString& text) {
-    asked_.push_back({Kind::Notice, text, {}, true, false});
+    asked_.push_back({Kind::Notice, text, {}, true, false, {}, {}});
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& text) {
@@ -170,7 +181,7 @@ bool ScriptedDialogs::riskyQuestion(QWidget*, const QString& text) {
 }
 
 bool ScriptedDialogs::answer(const QString& text, bool defaultNo) {
-    asked_.push_back({Kind::Question, text, {}, false, defaultNo});
+    asked_.push_back({Kind::Question, text, {}, false, defaultNo, {}, {}});
     if (answers_.empty())
         return false;
     const bool yes = answers_.front();
@@ -179,8 +190,10 @@ bool ScriptedDialogs::answer(const QString& text, bool defaultNo) {
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const QString& startFolder,
-                                                 const QString& filter) {
-    asked_.push_back({Kind::SaveFile, startFolder, filter, false, false});
+                                                 const QString& filter, const QString& title,
+                                                 const QString& suggestedName) {
+    asked_.push_back(
+        {Kind::SaveFile, startFolder, filter, false, false, fileDialogTitle(title), suggestedName});
     if (savePaths_.empty())
         return std::nullopt;
     const SaveAnswer answer = savePaths_.front();
@@ -211,8 +224,9 @@ QStringList ScriptedDialogs::questions() const {
 namespace slamvale::ui {
 
 std::optional<QString> ScriptedDialogs::openFile(QWidget*, const QString& startFolder,
-                                                 const QString& filter) {
-    asked_.push_back({Kind::OpenFile, startFolder, filter, false, false});
+                                                 const QString& filter, const QString& title) {
+    asked_.push_back(
+        {Kind::OpenFile, startFolder, filter, false, false, fileDialogTitle(title), {}});
     if (openPaths_.empty())
         return std::nullopt;
     QString path = openPaths_.front();

@@ -29,14 +29,18 @@ public:
     // match): No is the default button and Escape's answer, so a stray Enter,
     // Space or Escape keeps what is there.
     virtual bool riskyQuestion(QWidget* parent, const QString& text) = 0;
-    // A save-file dialog. `filter` uses the "Description|*.ext" form.
-    // Returns the chosen path, or nothing when the player cancels. A name typed
-    // without an extension gets the filter's, as save dialogs do.
+    // A save-file dialog titled for its job ("Save the Match Log"; "Slamvale"
+    // when no title is given), with `suggestedName` in its name box. `filter`
+    // uses the "Description|*.ext" form. Returns the chosen path, or nothing
+    // when the player cancels. A name that does not end in the filter's
+    // extension gets it, as save dialogs do (see completedSavePath).
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
-                                            const QString& filter) = 0;
-    // An open-file dialog for an existing file; nothing when the player cancels.
+                                            const QString& filter, const QString& title = {},
+                                            const QString& suggestedName = {}) = 0;
+    // An open-file dialog for an existing file, titled like a save dialog;
+    // nothing when the player cancels.
     virtual std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
-                                            const QString& filter) = 0;
+                                            const QString& filter, const QString& title = {}) = 0;
 };
 
 // The real thing: message boxes and the file dialog.
@@ -47,17 +51,23 @@ public:
     bool question(QWidget* parent, const QString& text) override;
     bool riskyQuestion(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
-                                    const QString& filter) override;
+                                    const QString& filter, const QString& title = {},
+                                    const QString& suggestedName = {}) override;
     std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
-                                    const QString& filter) override;
+                                    const QString& filter, const QString& title = {}) override;
 };
+
+// The title a file dialog shows: its job, or the game's name when it has none.
+QString fileDialogTitle(const QString& title);
 
 // Converts "Text Files (*.txt)|*.txt" into Qt's "Text Files (*.txt)" form.
 QString qtFilterFrom(const QString& filter);
 
-// The path a save dialog returns for `path`: as it is when the file name has an
-// extension, else with the first extension of `filter` ("logs/mine" with
-// "Text Files (*.txt)|*.txt" becomes "logs/mine.txt").
+// The path a save dialog returns for `path`: as it is when the file name ends
+// in an extension of `filter` (in any letter case), else with the filter's
+// first extension added: with "Text Files (*.txt)|*.txt", "logs/mine" and
+// "logs/A vs. B" become "logs/mine.txt" and "logs/A vs. B.txt", while
+// "logs/OLD.TXT" stays as it is.
 QString completedSavePath(const QString& path, const QString& filter);
 
 // Answers from a script and remembers what was asked. Questions without a
@@ -68,10 +78,12 @@ public:
     enum class Kind { Notice, Question, SaveFile, OpenFile };
     struct Asked {
         Kind kind;
-        QString text; // message text, or the start folder of a save dialog
+        QString text; // message text, or the start folder of a file dialog
         QString filter;
         bool goodNews;  // a notice with the star
         bool defaultNo; // a question whose default answer is No
+        QString title;  // a file dialog's title, as shown
+        QString suggestedName;
     };
 
     void notice(QWidget* parent, const QString& text) override;
@@ -79,10 +91,11 @@ public:
     bool question(QWidget* parent, const QString& text) override;
     bool riskyQuestion(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& startFolder,
-                                    const QString& filter) override;
+                                    const QString& filter, const QString& title = {},
+                                    const QString& suggestedName = {}) override;
     // Open dialogs without a scripted path are cancelled.
     std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
-                                    const QString& filter) override;
+                                    const QString& filter, const QString& title = {}) override;
 
     void openNext(const QString& path) { openPaths_.push_back(path); }
     void answerNext(bool yes) { answers_.push_back(yes); }

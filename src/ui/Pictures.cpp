@@ -248,6 +248,7 @@ PictureStatus PictureBox::loadOr(const QString& programDir, const QString& folde
         setBuiltin(blank);
         break;
     case PictureStatus::Failed:
+        clearPicture();
         break;
     }
     return loaded.status;

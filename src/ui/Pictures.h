@@ -99,7 +99,8 @@ public:
     static QRect medalRect(QSize size);
 
     // Loads a media file; on a missing file or folder shows `blank` instead.
-    // Another failure leaves the picture as it was. Returns what happened.
+    // A file that will not decode leaves the box empty, never showing the
+    // picture it showed before (another wrestler's). Returns what happened.
     PictureStatus loadOr(const QString& programDir, const QString& folder, const QString& file,
                          const BuiltinPicture& blank);
 

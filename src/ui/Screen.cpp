@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace slamvale::ui {
 
@@ -90,25 +91,99 @@ QWidget* Screen::openSubordinateWindow() const {
 
 void Screen::closeEvent(QCloseEvent* event) {
     // Only the window manager's close is spontaneous; the game's own closes go through.
-    if (event->spontaneous()) {
-        if (QWidget* subordinate = openSubordinateWindow()) {
-            event->ignore();
-            subordinate->raise();
-            subordinate->activateWindow();
-            return;
-        }
-        if (QAbstractButton* button = closeButton()) {
-            event->ignore();
-            // Pressed once the window manager's event is over, as a click would be.
-            QPointer<QAbstractButton> target(button);
-            QTimer::singleShot(0, button, [target] {
-                if (target && target->isEnabled())
-                    target->click();
-            });
-            return;
-        }
+    if (event->spontaneous() && (handingOver_ || openSubordinateWindow() || closeButton())) {
+        event->ignore();
+        requestClose();
+        return;
     }
     QWidget::closeEvent(event);
+}
+
+void Screen::requestClose() {
+    if (QWidget* subordinate = openSubordinateWindow()) {
+        subordinate->raise();
+        subordinate->activateWindow();
+        return;
+    }
+    // A second press would act on a screen the first one has already left
+    // (a second main menu, a question asked over a screen that is gone).
+    if (handingOver_ || closePressQueued_)
+        return;
+    QAbstractButton* button = closeButton();
+    if (!button)
+        return;
+    closePressQueued_ = true;
+    // Pressed once the window manager's event is over, as a click would be.
+    QPointer<Screen> self(this);
+    QPointer<QAbstractButton> target(button);
+    QTimer::singleShot(0, this, [self, target] {
+        if (target && target->isEnabled() && !self->handingOver_)
+            target->click();
+        // The press may have ended in the screen's deletion.
+        if (self)
+            self->closePressQueued_ = false;
+    });
+}
+
+namespace {
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window an event's receiver belongs to: a widget's own, or for a
+// shortcut or an action the window of the widget that holds it.
+const QWidget* windowOf(const QObject* receiver) {
+    for (const QObject* o = receiver; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<const QWidget*>(o)->window();
+    return nullptr;
+}
+
+// Drops every piece of input still on its way to a screen that has handed
+// over: the second click of a double click, the rest of a burst of keys.
+// It watches the whole application, but only for the moment until the
+// screen is gone.
+class HandOverBlock : public QObject {
+public:
+    explicit HandOverBlock(QWidget* screen) : QObject(screen), screen_(screen) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return isInput(event->type()) && windowOf(watched) == screen_;
+    }
+
+private:
+    const QWidget* screen_;
+};
+
+} // namespace
+
+void Screen::beginHandOver() {
+    if (handingOver_)
+        return;
+    handingOver_ = true;
+    new HandOverBlock(this);
 }
 
 void Screen::keyPressEvent(QKeyEvent* event) {
@@ -157,6 +232,8 @@ void Screen::paintEvent(QPaintEvent*) {
 }
 
 void replaceScreen(QWidget* current, QWidget* next) {
+    if (auto* leaving = qobject_cast<Screen*>(current); leaving && current != next)
+        leaving->beginHandOver();
     if (auto* screen = qobject_cast<Screen*>(next))
         screen->centre();
     next->show();
@@ -236,6 +313,43 @@ void openSubordinate(QWidget* parent, QWidget* child) {
     child->show();
     child->raise();
     child->activateWindow();
+}
+
+namespace {
+
+class CarriedKeys : public QObject {
+public:
+    CarriedKeys(QWidget* window, InputClock clock, std::chrono::milliseconds settle)
+        : QObject(window), window_(window), clock_(std::move(clock)), settle_(settle) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show && watched == window_ && !shownAt_)
+            shownAt_ = clock_();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+            type != QEvent::ShortcutOverride)
+            return false;
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            return true;
+        return !shownAt_ || clock_() - *shownAt_ < settle_;
+    }
+
+private:
+    QWidget* window_;
+    InputClock clock_;
+    std::chrono::milliseconds settle_;
+    std::optional<std::chrono::steady_clock::time_point> shownAt_;
+};
+
+} // namespace
+
+void ignoreCarriedKeys(QWidget* window, InputClock clock, std::chrono::milliseconds settle) {
+    new CarriedKeys(window, std::move(clock), settle);
 }
 
 QWidget* dialogAnchor(QWidget* parent) {

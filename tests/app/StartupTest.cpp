@@ -9,8 +9,11 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
@@ -223,15 +226,29 @@ TEST_F(StartupTest, AStoreThatWillNotOpenIsToldOverTheMenuAndEndsTheGame) {
     EXPECT_EQ(dialogs_.asked().size(), 1u);
 }
 
-// Qt's file dialog keeps its recent folders in the user's settings; the game
-// keeps them in its own folder, with everything else it writes.
-TEST_F(StartupTest, TheFileDialogsHistoryStaysInTheProgramFolder) {
+// Qt's file dialog keeps notes of its own (its recent folders) in the user's
+// settings: they stay out of the program folder, the player's roster, and
+// out of the home folder too, in a folder of the run's own.
+TEST_F(StartupTest, QtsOwnSettingsStayOutOfThePlayersFolders) {
+    const QFileInfo homeNotes(QDir::homePath() + "/.config/QtProject.conf");
+    const bool homeHadNotes = homeNotes.exists();
+    const QDateTime homeNotesChanged = homeNotes.lastModified();
     ASSERT_NE(start(), nullptr);
     {
         QFileDialog dialog(nullptr, QString(), folder_.path());
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     }
-    EXPECT_TRUE(QFile::exists(folder_.path() + "/QtProject.conf"));
+    EXPECT_FALSE(QFile::exists(folder_.path() + "/QtProject.conf"));
+    EXPECT_TRUE(QDir(folder_.path()).entryList({"*.conf"}, QDir::Files | QDir::Hidden).isEmpty());
+    const QString aside = keepQtSettingsAside();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_FALSE(aside.startsWith(folder_.path()));
+    EXPECT_TRUE(QFile::exists(aside + "/QtProject.conf")) << "the notes went to the run's folder";
+    const QFileInfo homeAfter(QDir::homePath() + "/.config/QtProject.conf");
+    EXPECT_EQ(homeAfter.exists(), homeHadNotes);
+    if (homeHadNotes) {
+        EXPECT_EQ(homeAfter.lastModified(), homeNotesChanged);
+    }
 }
 
 } // namespace

@@ -484,6 +484,66 @@ TEST(CheatKeys, RunInHitsEachVictimChoiceWithTheIntrudersFinisher) {
     }
 }
 
+// Whoever stands in a slot now is in the match: a run-in leaves him out as it
+// leaves out the four set up, and lets in one a later key took out again.
+TEST(CheatKeys, RunInLeavesOutWhoeverIsInASlotNow) {
+    struct Case {
+        const char* what;
+        bool tag;
+        std::vector<CheatKey> before;
+        std::vector<std::pair<int, int>> beforeRolls;
+        std::vector<std::int16_t> candidates; // of the run-in's draw, in roster order
+    };
+    const Case cases[] = {
+        {"as set up", false, {}, {}, {15, 16, 17}},
+        // Slot 1 draws from Blaze (his own), Echo, Flint and Gale.
+        {"Echo put in slot 1", false, {CheatKey::ReplaceSlot1}, {{1, 4}}, {16, 17}},
+        {"Echo, then Flint in his place",
+         false,
+         {CheatKey::ReplaceSlot1, CheatKey::ReplaceSlot1},
+         {{1, 4}, {2, 4}},
+         {15, 17}},
+        {"Echo, then the hidden character in his place",
+         false,
+         {CheatKey::ReplaceSlot1, CheatKey::Curse},
+         {{1, 4}, {CurseVexorinInSlot1, CurseOutcomeCount}},
+         {15, 16, 17}},
+        {"Flint and Gale put in the partners' slots",
+         true,
+         {CheatKey::ReplaceSlot2, CheatKey::ReplaceSlot3},
+         {{2, 4}, {3, 4}},
+         {15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchState st = c.tag ? tagMatch() : test::readyState(40, 40);
+        st.Setup.MatchWrestlerId = {11, 12, 13, 14};
+        st.SlotWrestlerId = {11, 12, 13, 14}; // as the match loaded them
+        Keys keys;
+        ScriptedRng rng;
+        for (const auto& [value, n] : c.beforeRolls)
+            rng.roll(value, n);
+        for (const CheatKey key : c.before)
+            ASSERT_TRUE(keys.press(st, key, rng).acted);
+        ASSERT_EQ(rng.remaining(), 0u);
+
+        const int n = static_cast<int>(c.candidates.size());
+        rng.roll(n - 1, n); // the last of those left
+        rng.roll(VictimSide0, 3);
+        ASSERT_TRUE(keys.press(st, CheatKey::RunIn, rng).acted);
+        std::vector<std::int16_t> drawnFrom;
+        for (const WrestlerData& w : keys.source.wrestlers)
+            if (std::find(keys.source.exclusions.back().begin(),
+                          keys.source.exclusions.back().end(),
+                          w.ID) == keys.source.exclusions.back().end())
+                drawnFrom.push_back(w.ID);
+        EXPECT_EQ(drawnFrom, c.candidates);
+        EXPECT_EQ(keys.source.rowReads.back(), c.candidates.back());
+        for (int slot = 0; slot < 4; ++slot)
+            EXPECT_NE(st.IntruderName, st.nameOf(slot)) << "slot " << slot;
+    }
+}
+
 TEST(CheatKeys, AnIntruderWhosePictureCannotBeShownEndsTheRunInQuietly) {
     MatchState st = test::readyState(40, 40);
     st.Middle = MiddlePicture::Hold;

@@ -64,6 +64,7 @@ protected:
         s.MatchAnnouncerId = {folder_.announcerIds[0], folder_.announcerIds[1]};
         s.MatchBeltId = belt;
         s.ChampionNames = champions;
+        session_.setupNumber = session_.recorder.openSetup(); // as the set-up screen does
         auto* match = qobject_cast<frmMatch*>(session_.screens[ScreenId::Match](session_));
         if (match)
             match->show();
@@ -281,6 +282,25 @@ TEST_F(MatchKeysTest, AnIntruderWhosePictureCannotBeReadNeverRunsIn) {
     QTest::keyClick(match->cmdContinue, Qt::Key_I, Qt::ShiftModifier);
     EXPECT_EQ(match->imgMiddle->key(), "builtin:blank-wrestler");
     EXPECT_EQ(match->lblHP[0]->text(), "51");
+}
+
+// Shift+2 puts the one wrestler outside the match into slot 1: nobody is left
+// to run in, and Shift+I does nothing at all (before, he ran in on himself).
+TEST_F(MatchKeysTest, AWrestlerPutInASlotNeverRunsInOnHimself) {
+    folder_.addWrestler(session_.db(), "Eve Lang");
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    rng_.roll(1, 2); // Bo (his own) or Eve: Eve
+    QTest::keyClick(match->cmdContinue, Qt::Key_2, Qt::ShiftModifier);
+    ASSERT_EQ(match->lblWrestlerName[1]->text(), "Eve Lang");
+    const std::string log = match->commentary();
+    rng_.roll(0, 1); // what the old draw took: Eve
+    rng_.roll(VictimSide1, 3);
+    QTest::keyClick(match->cmdContinue, Qt::Key_I, Qt::ShiftModifier);
+    EXPECT_EQ(match->commentary(), log) << "no run-in";
+    EXPECT_FALSE(match->imgMiddle->isVisible());
+    EXPECT_EQ(match->state().IntruderName, "");
+    EXPECT_EQ(rng_.script.size(), 2u) << "nobody was drawn";
 }
 
 // The curse's Vexorin fights under slot 0's set-up: the decision, the log and

@@ -128,6 +128,34 @@ TEST_F(MatchStoreTest, SinglesNonTitleMatchChangesTwoRecordsOnly) {
     EXPECT_TRUE(store::titleHistoryOfBelt(db(), singlesBelt).empty());
 }
 
+// One set-up, one result: a second match played from the same set-up (a
+// doubled "Start Match") writes nothing, nor does a result under a set-up
+// that was never opened; the next set-up records again.
+TEST_F(MatchStoreTest, TheRecorderTakesOneResultPerSetUp) {
+    MatchRecorder recorder;
+    EXPECT_FALSE(recorder.record(db(), 0, singlesResult(1, 0, singlesBelt), "2026-12-16"));
+    EXPECT_FALSE(recorder.record(db(), 1, singlesResult(1, 0, singlesBelt), "2026-12-16"))
+        << "not opened yet";
+    EXPECT_EQ(record(ids[1]), std::make_pair(3, 2));
+
+    const std::uint32_t first = recorder.openSetup();
+    const auto won = recorder.record(db(), first, singlesResult(1, 0, singlesBelt), "2026-12-16");
+    ASSERT_TRUE(won.has_value());
+    EXPECT_TRUE(won->changesHands());
+    EXPECT_FALSE(recorder.record(db(), first, singlesResult(1, 0, singlesBelt), "2026-12-16"));
+    EXPECT_FALSE(recorder.record(db(), first, singlesResult(0, 1, singlesBelt), "2026-12-16"))
+        << "whoever won the second time";
+    reopen();
+    EXPECT_EQ(record(ids[1]), std::make_pair(4, 2));
+    EXPECT_EQ(record(ids[0]), std::make_pair(3, 3));
+    EXPECT_EQ(store::titleHistoryOfBelt(db(), singlesBelt).size(), 1u);
+
+    const std::uint32_t next = recorder.openSetup();
+    EXPECT_NE(next, first);
+    EXPECT_TRUE(recorder.record(db(), next, singlesResult(0, 1, 0), "2026-12-17"));
+    EXPECT_EQ(record(ids[0]), std::make_pair(4, 3));
+}
+
 // A record at the top of its range stays there, and the roster stays
 // readable for the set-up screen's lists.
 TEST_F(MatchStoreTest, RecordsAtTheirLargestValueStayThere) {

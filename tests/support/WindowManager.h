@@ -23,4 +23,22 @@ inline bool pressCloseBox(QWidget* window) {
     return accepted;
 }
 
+// `count` close requests (a close box clicked again and again, Alt+F4 held)
+// that all reach the window before the game gets round to the first: each is
+// delivered as the window manager delivers it, and only then do the events
+// they lead to run. Returns how many the window accepted.
+inline int pressCloseBoxRepeatedly(QWidget* window, int count) {
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return 0;
+    int accepted = 0;
+    for (int i = 0; i < count; ++i) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(handle, &close);
+        accepted += close.isAccepted() ? 1 : 0;
+    }
+    QCoreApplication::processEvents();
+    return accepted;
+}
+
 } // namespace slamvale::test

@@ -3,10 +3,13 @@
 #include "ui/Screen.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -165,7 +168,10 @@ TEST(Dialogs, ScriptedAnswersAndRecordsInOrder) {
     EXPECT_EQ(dialogs.asked()[3].filter, "Text Files (*.txt)|*.txt");
 }
 
-TEST(Dialogs, ANameWithoutAnExtensionGetsTheFiltersOne) {
+// Any name that does not end in the filter's extension gets it: a dot in the
+// name ("A vs. B") is no extension, and a log saved as "mine.log" would never
+// show in Match Logs, which lists the ".txt" files.
+TEST(Dialogs, ANameWithoutTheFiltersExtensionGetsIt) {
     const QString text = QStringLiteral("Text Files (*.txt)|*.txt");
     const struct {
         const char* typed;
@@ -174,8 +180,12 @@ TEST(Dialogs, ANameWithoutAnExtensionGetsTheFiltersOne) {
         {"/logs/mine", "/logs/mine.txt"},
         {"/logs/mine.txt", "/logs/mine.txt"},
         {"/logs/mine.TXT", "/logs/mine.TXT"},
-        {"/logs/mine.log", "/logs/mine.log"}, // an extension the player chose
-        {"/logs/title.match", "/logs/title.match"},
+        {"/logs/mine.Txt", "/logs/mine.Txt"},
+        {"/logs/Sully vs. Cassius", "/logs/Sully vs. Cassius.txt"},
+        {"/logs/A vs. B.txt", "/logs/A vs. B.txt"},
+        {"/logs/mine.log", "/logs/mine.log.txt"},
+        {"/logs/title.match", "/logs/title.match.txt"},
+        {"/logs/mine.txt.bak", "/logs/mine.txt.bak.txt"},
         {"/logs/mine.", "/logs/mine.txt"},
         {"/my.logs/mine", "/my.logs/mine.txt"}, // a dot in a folder is not an extension
         {"", ""},
@@ -187,7 +197,48 @@ TEST(Dialogs, ANameWithoutAnExtensionGetsTheFiltersOne) {
     dialogs.saveAsNext("/logs/mine");
     EXPECT_EQ(dialogs.saveFile(nullptr, "/logs", text), std::optional<QString>("/logs/mine.txt"));
     EXPECT_EQ(completedSavePath("/logs/mine", "Pictures|*.jpg;*.jpeg|All|*"), "/logs/mine.jpg");
+    EXPECT_EQ(completedSavePath("/logs/mine.JPEG", "Pictures|*.jpg;*.jpeg|All|*"),
+              "/logs/mine.JPEG");
     EXPECT_EQ(completedSavePath("/logs/mine", "All|*"), "/logs/mine");
+}
+
+// A file dialog names its job in its title and offers the suggested name;
+// one given no title is the game's.
+TEST(Dialogs, FileDialogsAreTitledForTheirJobAndOfferAName) {
+    QTemporaryDir folder;
+    const struct {
+        QString title;
+        QString suggested;
+        QString shownTitle;
+    } cases[] = {
+        {"Save the Match Log", "Ace vs. Bo 2026-12-17.txt", "Save the Match Log"},
+        {"", "", "Slamvale"},
+    };
+    for (const auto& c : cases) {
+        QString title;
+        QString name;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name = edit->text();
+            dialog->reject();
+        });
+        QtDialogs dialogs;
+        EXPECT_EQ(dialogs.saveFile(nullptr, folder.path(), "Text Files (*.txt)|*.txt", c.title,
+                                   c.suggested),
+                  std::nullopt);
+        EXPECT_EQ(title, c.shownTitle);
+        EXPECT_EQ(name, c.suggested);
+    }
+    ScriptedDialogs scripted;
+    scripted.saveFile(nullptr, "/logs", "Text Files (*.txt)|*.txt", "Save the Match Log", "x.txt");
+    scripted.openFile(nullptr, "/home", "Roster Packs (*.zip)|*.zip");
+    ASSERT_EQ(scripted.asked().size(), 2u);
+    EXPECT_EQ(scripted.asked()[0].title, "Save the Match Log");
+    EXPECT_EQ(scripted.asked()[0].suggestedName, "x.txt");
+    EXPECT_EQ(scripted.asked()[1].title, "Slamvale");
 }
 
 // Runs `inspect` on the message box as soon as it is up, then answers it.

@@ -62,14 +62,25 @@ TEST_F(PicturesTest, BlankPictureStandsInForMissingFilesAndFolders) {
     }
 }
 
-TEST_F(PicturesTest, AnUnreadableFileLeavesThePictureAsItWas) {
+// A file that will not decode shows the empty frame: never the picture the
+// box showed before (another wrestler's), nor his style's medal.
+TEST_F(PicturesTest, AnUnreadableFileLeavesTheBoxEmpty) {
     PictureBox box;
+    box.resize(60, 60);
     ASSERT_EQ(box.loadOr(program_, kWrestlersFolder, "ace.jpg", BuiltinPicture("blank-wrestler")),
               PictureStatus::Loaded);
+    box.setMedal(styleMedal("Power"));
     EXPECT_EQ(
         box.loadOr(program_, kWrestlersFolder, "broken.jpg", BuiltinPicture("blank-wrestler")),
         PictureStatus::Failed);
-    EXPECT_EQ(box.key(), "file:wrestlers/ace.jpg");
+    EXPECT_FALSE(box.hasPicture());
+    EXPECT_EQ(box.key(), "");
+    QImage shown(box.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::transparent);
+    box.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags()); // the box alone, no backdrop
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(qAlpha(shown.pixel(x, y)), 0) << "nothing drawn at " << x << "," << y;
 }
 
 TEST_F(PicturesTest, CopiedPictureCountsAsTheSame) {

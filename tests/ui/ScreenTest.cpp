@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 
 #include "QtPrinters.h"
 #include "WindowManager.h"
+#include "Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,65 @@ TEST(Screen, TheCloseBoxPressesTheCloseButton) {
     }
 }
 
+// Close requests that all arrive before the game gets to the first press
+// "Back" once: its click opens the next screen, and a second click would open
+// a second one. Once the press has run, a later request presses it again.
+TEST(Screen, CloseRequestsThatComeTogetherPressTheButtonOnce) {
+    for (const int requests : {2, 5}) {
+        SCOPED_TRACE(requests);
+        int clicks = 0;
+        QPointer<Screen> screen = new Screen("screen", 11910, 8520);
+        button(screen, "cmdBack", &clicks);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.data()));
+        EXPECT_EQ(test::pressCloseBoxRepeatedly(screen, requests), 0);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(test::pressCloseBoxRepeatedly(screen, 1), 0);
+        EXPECT_EQ(clicks, 2) << "the next request is a press again";
+        delete screen.data();
+    }
+}
+
+// Once a screen has handed over to the next (replaceScreen), the clicks,
+// keys and close requests still on their way to it do nothing: the second
+// click of a double click, the rest of a burst of Spaces, a second close.
+TEST(Screen, AScreenThatHasHandedOverTakesNoMoreInput) {
+    const struct {
+        const char* what;
+        std::function<void(QPushButton*)> input;
+    } cases[] = {
+        {"a double click", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        {"a second Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+        {"a second Enter", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Return); }},
+        {"Escape", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Escape); }},
+        {"a close request", [](QPushButton* b) { test::pressCloseBoxRepeatedly(b->window(), 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int opened = 0;
+        int backs = 0;
+        QPointer<Screen> first = new Screen("first", 11910, 8520);
+        button(first, "cmdBack", &backs);
+        auto* open = new QPushButton("Open", first);
+        QObject::connect(open, &QPushButton::clicked, [&opened, first] {
+            ++opened;
+            replaceScreen(first, new Screen("next", 11910, 8520));
+        });
+        first->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(first.data()));
+        open->setFocus();
+        QTest::mouseClick(open, Qt::LeftButton);
+        ASSERT_EQ(opened, 1);
+        EXPECT_TRUE(first->handingOver());
+        c.input(open);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(backs, 0);
+        flushDeletes();
+        EXPECT_TRUE(first.isNull());
+        test::closeAllWindows();
+    }
+}
+
 TEST(Screen, TheCloseButtonCanBeChosenAndAWindowWithoutOneJustCloses) {
     int back = 0;
     int chosen = 0;
@@ -194,6 +255,49 @@ TEST(Screen, WhileASubordinateIsOpenTheCloseBoxOnlyBringsItForward) {
     ASSERT_FALSE(child.isNull());
     EXPECT_TRUE(child->isVisible());
     delete child.data();
+}
+
+// A key that reaches a new window while it is held down, or within half a
+// second of the window appearing, presses nothing there; the mouse always does.
+TEST(Screen, KeysCarriedIntoANewWindowPressNothing) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds after;
+        int key;
+        bool autoRepeat;
+        bool presses;
+    };
+    const Case cases[] = {
+        {"Space at once", 0ms, Qt::Key_Space, false, false},
+        {"Space just inside the half second", 499ms, Qt::Key_Space, false, false},
+        {"Space at the half second", 500ms, Qt::Key_Space, false, true},
+        {"Space held down, long after", 5000ms, Qt::Key_Space, true, false},
+        {"Enter soon", 100ms, Qt::Key_Return, false, false},
+        {"Enter later", 800ms, Qt::Key_Return, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::chrono::steady_clock::time_point now{std::chrono::hours(2)};
+        const auto shown = now;
+        int clicks = 0;
+        Screen screen("decision", 6560, 6450, false);
+        QPushButton* cmdBack = button(&screen, "cmdBack", &clicks);
+        cmdBack->setDefault(true);
+        ignoreCarriedKeys(&screen, [&now] { return now; });
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        now = shown + c.after;
+        const QString text = c.key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, text, c.autoRepeat);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, text, c.autoRepeat);
+        QApplication::sendEvent(cmdBack, &press);
+        QApplication::sendEvent(cmdBack, &release);
+        EXPECT_EQ(clicks, c.presses ? 1 : 0);
+        now = shown;
+        QTest::mouseClick(cmdBack, Qt::LeftButton);
+        EXPECT_EQ(clicks, c.presses ? 2 : 1) << "a click counts at once";
+    }
 }
 
 TEST(Screen, EnterPressesTheFocusedButtonElseTheDefaultOne) {

@@ -4,6 +4,7 @@
 #include "screens/editors/frmMoveDB.h"
 #include "session/Session.h"
 #include "store/Queries.h"
+#include "ui/Dialogs.h"
 #include "ui/TextLimit.h"
 
 #include <QCheckBox>
@@ -425,7 +426,13 @@ void frmWrestlerEdit::cmdPlay_Click() {
         return;
     }
     const QString file = lstMusic->selectedText();
-    if (file.isEmpty() || !ui::isBareFileName(file))
+    if (file.isEmpty()) {
+        // A button that does nothing and says nothing looks broken.
+        session().dialogs().notice(
+            this, QStringLiteral("Choose a theme in the Theme Music list first, then Play."));
+        return;
+    }
+    if (!ui::isBareFileName(file))
         return;
     if (!player.open(ui::mediaPath(session().programDir(), ui::kMusicFolder, file)))
         return; // nothing to play: the button stays "Play"

@@ -20,10 +20,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -299,6 +299,7 @@ void frmMatch::placeName(int side) {
 }
 
 void frmMatch::Form_Load(MatchSource& source) {
+    setupNumber_ = session_.setupNumber;
     log_.clear();
     txtComments->clear();
     loadMatch(state_, session_.setup, session_.rules, source, rng_, *this);
@@ -307,15 +308,21 @@ void frmMatch::Form_Load(MatchSource& source) {
 }
 
 void frmMatch::cmdContinue_Click() {
-    if (state_.MatchEnded)
+    if (state_.MatchEnded || handingOver())
         return;
     continueMatch(state_, rng_, *this);
 }
 
 void frmMatch::cmdBack_Click() {
-    if (!session_.dialogs().riskyQuestion(
-            this,
-            QStringLiteral("Are you sure that you want to quit and exit to the main screen?"))) {
+    if (handingOver() || winner_)
+        return;
+    QPointer<frmMatch> self(this);
+    const bool quit = session_.dialogs().riskyQuestion(
+        this, QStringLiteral("Are you sure that you want to quit and exit to the main screen?"));
+    // The question waited for the player; the screen may have gone meanwhile.
+    if (!self || handingOver())
+        return;
+    if (!quit) {
         cmdContinue->setFocus(); // so Space goes on with the match
         return;
     }
@@ -325,6 +332,7 @@ void frmMatch::cmdBack_Click() {
 }
 
 void frmMatch::closeAfterDecision() {
+    beginHandOver();
     closeAllowed_ = true;
     hide();
     close();
@@ -347,11 +355,12 @@ bool frmMatch::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMatch::closeEvent(QCloseEvent* event) {
     if (!closeAllowed_) {
-        // The window's close box is "Quit Match" while the match runs; once it
-        // is decided, only the decision screen's button leads away.
+        // The window's close box is "Quit Match" while the match runs, asked
+        // once however many closes come; once it is decided, only the
+        // decision screen's button leads away.
         event->ignore();
-        if (!winner_)
-            QTimer::singleShot(0, this, &frmMatch::cmdBack_Click);
+        if (!winner_ || openSubordinateWindow())
+            requestClose();
         return;
     }
     mmcAudio->close();
@@ -574,6 +583,8 @@ void frmMatch::matchEnded(WinMethod method) {
 namespace slamvale {
 
 void frmMatch::End_Game(WinMethod method) {
+    if (winner_)
+        return; // a match ends once
     const MatchResult result = matchResult(state_, method);
 
     winner_ = new frmWinner(session_, *this);
@@ -581,7 +592,19 @@ void frmMatch::End_Game(WinMethod method) {
 
     TitleDecision decision;
     try {
-        decision = recordMatch(session_.db(), result, todayIso());
+        const std::optional<TitleDecision> recorded =
+            session_.recorder.record(session_.db(), setupNumber_, result, todayIso());
+        if (recorded) {
+            decision = *recorded;
+        } else {
+            // A second match from one set-up: the first one's result stands.
+            session_.dialogs().notice(this, QStringLiteral("The result of a match from this set-up "
+                                                           "is saved already: this one changes no "
+                                                           "records."));
+            MatchResult noTitle = result;
+            noTitle.BeltId = 0;
+            decision = decideTitle(noTitle, 0, 0);
+        }
     } catch (const store::StoreError& error) {
         // The match still has its winner; only the store could not take it.
         session_.dialogs().notice(this,

@@ -135,6 +135,7 @@ private:
     std::string log_;
     frmWinner* winner_ = nullptr;
     bool closeAllowed_ = false;
+    std::uint32_t setupNumber_ = 0; // the set-up this match records its result under
 };
 
 // The match screen's factory for the set-up screen: builds the screen and loads

@@ -10,9 +10,9 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace slamvale {
 
@@ -73,6 +73,9 @@ frmWinner::frmWinner(Session& session, frmMatch& match)
     mmcAudio = new ui::AudioPlayer(this);
     mmcAudio->setObjectName(QStringLiteral("mmcAudio"));
     cmdBack->setFocus();
+    // Space steps the match up to the moment this window appears: held, or
+    // pressed once more, it must not press the button and skip the decision.
+    ui::ignoreCarriedKeys(this, session.clock);
 
     // The designed (tag team) layout.
     const int w = width();
@@ -113,9 +116,19 @@ void frmWinner::Form_Load(bool tagMatch) {
 }
 
 void frmWinner::cmdBack_Click() {
+    // Whatever the answers, the button leads back to the main menu: the hand-over
+    // starts now, and a second press (a close request or a key still on its way)
+    // finds it under way.
+    if (handingOver())
+        return;
+    beginHandOver();
+    QPointer<frmWinner> self(this);
     if (session_.dialogs().question(
-            this, QStringLiteral("Do you want to save a log of the previous match")))
+            this, QStringLiteral("Do you want to save a log of the previous match")) &&
+        self)
         saveLog();
+    if (!self)
+        return;
     if (!showScreen(session_, ScreenId::MainMenu, nullptr))
         return; // the program is ending
     if (match_)
@@ -125,30 +138,63 @@ void frmWinner::cmdBack_Click() {
     close();
 }
 
+namespace {
+
+// A name of blanks alone (with or without the extension) names no log.
+bool isBlankLogName(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name.trimmed().isEmpty();
+}
+
+} // namespace
+
 void frmWinner::saveLog() {
+    if (!match_)
+        return;
     const QString logs =
         session_.programDir() + QStringLiteral("/") + QString::fromLatin1(ui::kLogsFolder);
-    const auto chosen =
-        session_.dialogs().saveFile(this, logs, QStringLiteral("Text Files (*.txt)|*.txt"));
-    if (!chosen || chosen->isEmpty() || !match_)
-        return;
+    const QString suggested =
+        QString::fromStdString(matchLogFileName(match_->state().Setup, today()));
+    QPointer<frmWinner> self(this);
+    for (;;) {
+        const auto chosen =
+            session_.dialogs().saveFile(this, logs, QStringLiteral("Text Files (*.txt)|*.txt"),
+                                        QStringLiteral("Save the Match Log"), suggested);
+        if (!self || !chosen || chosen->isEmpty() || !match_)
+            return;
+        if (!isBlankLogName(*chosen)) {
+            writeLog(*chosen);
+            return;
+        }
+        session_.dialogs().notice(
+            this, QStringLiteral("A match log needs a name of more than blanks. Choose another "
+                                 "name, or Cancel to save no log."));
+        if (!self)
+            return;
+    }
+}
+
+void frmWinner::writeLog(const QString& path) {
     const std::string text = matchLogText(match_->state().Setup, match_->commentary(), today());
     try {
         // Whole or not at all: a full disk leaves an older log of that name as it was.
-        store::writeFileAtomically(QFile::encodeName(*chosen).toStdString(), text);
+        store::writeFileAtomically(QFile::encodeName(path).toStdString(), text);
     } catch (const store::FileWriteError& error) {
         // The player asked for this log: say so rather than drop it silently.
         session_.dialogs().notice(this,
                                   QStringLiteral("The match log could not be saved to \"%1\": %2")
-                                      .arg(*chosen, QString::fromStdString(error.reason())));
+                                      .arg(path, QString::fromStdString(error.reason())));
     }
 }
 
 void frmWinner::closeEvent(QCloseEvent* event) {
     if (!closeAllowed_) {
-        // The button is the only way out: the window's close box asks it.
+        // The button is the only way out: the window's close box presses it,
+        // once however many closes come.
         event->ignore();
-        QTimer::singleShot(0, this, &frmWinner::cmdBack_Click);
+        requestClose();
         return;
     }
     mmcAudio->close();

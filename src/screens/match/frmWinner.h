@@ -47,6 +47,7 @@ protected:
 
 private:
     void saveLog();
+    void writeLog(const QString& path);
 
     Session& session_;
     QPointer<frmMatch> match_;

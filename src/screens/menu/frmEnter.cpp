@@ -73,6 +73,11 @@ frmEnter::frmEnter(Session& session)
     connect(cmdAnnouncers, &QPushButton::clicked, this, [this] { open(ScreenId::AnnouncerEdit); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { session_.requestEnd(); });
     updateButtons();
+    // Back from a screen, the keyboard is where it was: on the button that opened it.
+    auto* opener =
+        session_.menuOpener.isEmpty() ? nullptr : findChild<QPushButton*>(session_.menuOpener);
+    if (opener && opener->isEnabled())
+        opener->setFocus();
 }
 
 QPushButton* frmEnter::addButton(const QString& name, const QString& caption) {
@@ -155,6 +160,10 @@ void frmEnter::open(ScreenId id) {
         return;
     if (auto* screen = qobject_cast<ui::Screen*>(next))
         screen->setBackground(imgBG_);
+    const QWidget* opener = qobject_cast<QPushButton*>(sender());
+    if (!opener)
+        opener = focusWidget();
+    session_.menuOpener = opener ? opener->objectName() : QString();
     ui::replaceScreen(this, next);
 }
 

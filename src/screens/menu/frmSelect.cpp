@@ -293,6 +293,8 @@ void frmSelect::arrange() {
 }
 
 void frmSelect::Form_Load() {
+    // A set-up of its own: the one match started from it records one result.
+    session_.setupNumber = session_.recorder.openSetup();
     tag_ = session_.setup.isTag();
     if (tag_)
         imgBanner->setBuiltin(imgTag);
@@ -534,6 +536,8 @@ void frmSelect::cboBelt_Click() {
 // ---- Buttons
 
 void frmSelect::cmdStart_Click() {
+    if (handingOver())
+        return;
     if (!startChecksPass())
         return;
     if (!championsQuestionAgreed())

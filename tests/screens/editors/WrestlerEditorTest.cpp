@@ -191,6 +191,33 @@ TEST_F(WrestlerEditorTest, ThePreviewWearsTheMedalOfTheStyleInTheBox) {
     EXPECT_EQ(e->imgPreview->medal().name(), "medal-balanced");
 }
 
+// A picture that will not decode shows the empty frame, whether it is the
+// stored picture of the wrestler clicked or the file clicked in the list:
+// never the picture of the wrestler shown before.
+TEST_F(WrestlerEditorTest, APictureThatWillNotDecodeShowsTheEmptyFrame) {
+    store::WrestlerRow eli = wrestler("Eli Broke", apex_);
+    eli.Picture = "broken.jpg";
+    addWrestler(eli);
+    addFile("wrestlers", "broken.jpg"); // one byte: no picture at all
+    frmWrestlerEdit* e = open();
+    const auto rowOf = [](QListWidget* list, const QString& text) {
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == text)
+                return row;
+        return -1;
+    };
+    clickRow(e->lstNames, rowOf(e->lstNames, "Ace Harlan"));
+    ASSERT_EQ(e->imgPreview->key(), "file:wrestlers/ace.jpg");
+    clickRow(e->lstNames, rowOf(e->lstNames, "Eli Broke"));
+    EXPECT_EQ(e->selectedPicture(), "broken.jpg");
+    EXPECT_FALSE(e->imgPreview->hasPicture()) << e->imgPreview->key().toStdString();
+
+    clickRow(e->lstPictures, rowOf(e->lstPictures, "bo.jpg"));
+    ASSERT_EQ(e->imgPreview->key(), "file:wrestlers/bo.jpg");
+    clickRow(e->lstPictures, rowOf(e->lstPictures, "broken.jpg"));
+    EXPECT_FALSE(e->imgPreview->hasPicture()) << e->imgPreview->key().toStdString();
+}
+
 TEST_F(WrestlerEditorTest, PinAndSubmissionClearEachOtherWhoeverTicksThem) {
     frmWrestlerEdit* e = open();
     e->selectName(QStringLiteral("Bo O'Brien"));
@@ -516,6 +543,18 @@ TEST_F(WrestlerEditorTest, TheFocusGoesBackToTheButtonThatOpenedASubordinateWind
 }
 
 // ---- Theme music
+
+// Play with no theme chosen says what is missing instead of doing nothing.
+TEST_F(WrestlerEditorTest, PlayWithNoThemeChosenSaysSo) {
+    frmWrestlerEdit* e = open();
+    clickRow(e->lstNames, 1); // Bo O'Brien, whose theme is none of the files
+    ASSERT_EQ(e->lstMusic->selectedText(), "");
+    QTest::mouseClick(e->cmdPlay, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.notices(),
+              QStringList{"Choose a theme in the Theme Music list first, then Play."});
+    EXPECT_EQ(e->cmdPlay->text(), "Play");
+    EXPECT_FALSE(e->player.isPlaying());
+}
 
 TEST_F(WrestlerEditorTest, PlayAndStopFollowThePlayer) {
     frmWrestlerEdit* e = open();

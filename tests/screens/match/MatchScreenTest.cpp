@@ -38,6 +38,8 @@ protected:
     MatchScreenTest() : session_(folder_.path(), dialogs_) {
         session_.endProgram = [] {};
         session_.rng = &rng_;
+        // Each reading a second on: no key here comes too soon after a window appears.
+        session_.clock = [this] { return now_ += std::chrono::seconds(1); };
         registerGameScreens(session_);
         session_.DbConnection.emplace(folder_.open());
         QDir(folder_.path()).mkdir("logs");
@@ -54,6 +56,7 @@ protected:
         s.MatchAnnouncerId = {folder_.announcerIds[0], folder_.announcerIds[1]};
         s.MatchBeltId = belt;
         s.ChampionNames = champions;
+        session_.setupNumber = session_.recorder.openSetup(); // as the set-up screen does
         auto* match = qobject_cast<frmMatch*>(openMatchScreen(session_));
         if (match)
             match->show();
@@ -77,6 +80,7 @@ protected:
     RosterFolder folder_;
     ui::ScriptedDialogs dialogs_;
     SeededRng rng_{20261216};
+    std::chrono::steady_clock::time_point now_{};
     Session session_;
 };
 
@@ -617,6 +621,82 @@ TEST_F(MatchScreenTest, ALogNamedWithoutAnExtensionIsSavedAsText) {
     EXPECT_EQ(QDir(folder_.path() + "/logs").entryList({"*.txt"}, QDir::Files),
               QStringList{"grudge.txt"})
         << "the match-log viewer lists it";
+}
+
+// A name is completed with ".txt" unless it ends in it already (any case), so
+// that Match Logs, which lists the ".txt" files, shows every log saved.
+TEST_F(MatchScreenTest, EveryLogNameEndsInTxtOnceAndShowsInMatchLogs) {
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"Ace vs. Bo", "Ace vs. Bo.txt"}, {"rematch.TXT", "rematch.TXT"},
+        {"grudge.txt", "grudge.txt"},     {"v1.2 final", "v1.2 final.txt"},
+        {"title.log", "title.log.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmMatch* match = start(false);
+        ASSERT_NE(match, nullptr);
+        decide(match, 0);
+        dialogs_.answerNext(true);
+        dialogs_.saveAsNext(folder_.path() + "/logs/" + c.typed);
+        QTest::mouseClick(match->winner()->cmdBack, Qt::LeftButton);
+        test::flushDeletes();
+        EXPECT_TRUE(QFile::exists(folder_.path() + "/logs/" + c.saved));
+        EXPECT_TRUE(QDir(folder_.path() + "/logs")
+                        .entryList({"*.txt"}, QDir::Files)
+                        .contains(c.saved, Qt::CaseInsensitive))
+            << "the match-log viewer lists it";
+        test::closeAllWindows();
+    }
+}
+
+// The save dialog says what it is for and offers a name: who met whom, and when.
+TEST_F(MatchScreenTest, TheLogDialogIsTitledAndSuggestsTheNamesAndTheDate) {
+    for (const bool tag : {false, true}) {
+        SCOPED_TRACE(tag ? "tag team" : "singles");
+        dialogs_.clear();
+        frmMatch* match = start(tag);
+        ASSERT_NE(match, nullptr);
+        decide(match, 0);
+        dialogs_.answerNext(true);
+        dialogs_.cancelNextSave();
+        QTest::mouseClick(match->winner()->cmdBack, Qt::LeftButton);
+        test::flushDeletes();
+        ASSERT_EQ(dialogs_.asked().size(), 2u);
+        const auto& dialog = dialogs_.asked()[1];
+        EXPECT_EQ(dialog.kind, ui::ScriptedDialogs::Kind::SaveFile);
+        EXPECT_EQ(dialog.title, "Save the Match Log");
+        const QString day = QString::fromStdString(today());
+        EXPECT_EQ(dialog.suggestedName,
+                  tag ? "Ace Harlan & Cy Marsh vs. Bo O'Brien & Dee Vance " + day + ".txt"
+                      : "Ace Harlan vs. Bo O'Brien " + day + ".txt");
+        test::closeAllWindows();
+    }
+}
+
+// Blanks typed into the name box (the rest of a burst of Spaces) name no log:
+// the player is told and asked again; Cancel then saves nothing.
+TEST_F(MatchScreenTest, ALogNameOfBlanksIsRefused) {
+    frmMatch* match = start(false);
+    ASSERT_NE(match, nullptr);
+    decide(match, 0);
+    dialogs_.answerNext(true);
+    dialogs_.saveAsNext(folder_.path() + "/logs/     ");
+    dialogs_.saveAsNext(folder_.path() + "/logs/  .TXT");
+    dialogs_.cancelNextSave();
+    QTest::mouseClick(match->winner()->cmdBack, Qt::LeftButton);
+    test::flushDeletes();
+    using Kind = ui::ScriptedDialogs::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& a : dialogs_.asked())
+        kinds.push_back(a.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Question, Kind::SaveFile, Kind::Notice,
+                                        Kind::SaveFile, Kind::Notice, Kind::SaveFile}));
+    EXPECT_TRUE(dialogs_.notices()[0].contains("blanks")) << dialogs_.notices()[0].toStdString();
+    EXPECT_TRUE(QDir(folder_.path() + "/logs").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_NE(test::visibleWindow<frmEnter>(), nullptr) << "the way back is not blocked";
 }
 
 TEST_F(MatchScreenTest, AScreenReaderReadsBothScreens) {

@@ -528,12 +528,19 @@ TEST_F(SelectScreenTest, AClickOnAWrestlerPicksHimWithHisPictureOrTheBlankOne) {
     frmSelect& s = open(false, {4, 5});
     show();
     addPicture(ui::kWrestlersFolder, "ada.jpg");
+    QFile broken(folder_.folder(ui::kWrestlersFolder) + "/bram.jpg");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture at all");
+    broken.close();
     const struct {
         const char* name;
         QString picture;
         std::int16_t style;
         QString medal; // of his stored style, over whatever picture
     } cases[] = {
+        {"Ada Quill", "file:wrestlers/ada.jpg", 3, "medal-power"},
+        // A file that will not decode: the empty frame, not Ada's picture.
+        {"Bram Stoke", "", 1, "medal-balanced"},
         {"Ada Quill", "file:wrestlers/ada.jpg", 3, "medal-power"},
         {"Cole Vance", "builtin:blank-wrestler", 4, "medal-technical"}, // the file is missing
         {"Dara O'Neil", "builtin:blank-wrestler", 0, "medal-aerial"},
