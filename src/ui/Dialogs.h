@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractFileIconProvider;
 class QWidget;
 
 namespace slamvale::ui {
@@ -51,6 +52,10 @@ public:
     std::optional<QString> openFile(QWidget* parent, const QString& startFolder,
                                     const QString& filter) override;
 };
+
+// What the file dialogs call each kind of file in their Type column: a
+// roster or backup (.mdb) is "Roster", not the system's database name.
+const QAbstractFileIconProvider& gameFileKinds();
 
 // Converts "Text Files (*.txt)|*.txt" into Qt's "Text Files (*.txt)" form.
 QString qtFilterFrom(const QString& filter);
