@@ -292,7 +292,7 @@ void writeHugeRecord(const fs::path& file, std::uint64_t bytes) {
 
 // Imports `pack` into an empty roster in a child; ok means it was refused.
 Figures refusal(const fs::path& root, const fs::path& pack) {
-    const fs::path target = root / "target";
+    const fs::path target = root / ("target-" + pack.stem().string());
     inChild([&] { freshStore(target); });
     return inChild([&] {
         auto db = store::Database::open(target / "data.mdb", kPassword);
@@ -322,6 +322,7 @@ int hostilePacks() {
                 "MiB)\n",
                 static_cast<double>(fs::file_size(huge)) / 1048576.0,
                 static_cast<double>(fs::file_size(many)) / 1048576.0);
+    std::fflush(stdout); // or each child prints it again
     const Figures hugeFigures = refusal(root, huge);
     const Figures manyFigures = refusal(root, many);
     std::printf("500 MiB record:    %s in %.3f s, peak %ld KiB\n",

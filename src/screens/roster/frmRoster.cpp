@@ -47,6 +47,7 @@ constexpr double kFrameTop = 8.5 / 122;
 constexpr double kFrameRight = 4.5 / 342;
 constexpr double kFrameBottom = 7.5 / 122;
 constexpr int kInsideFrame = 12; // pixels between the frame and the controls
+constexpr int kBesideRivets = 16; // at the sides, where the rivets sit inside the frame
 
 QString joined(const std::vector<std::string>& lines) {
     QStringList out;
@@ -100,9 +101,9 @@ frmRoster::frmRoster(Session& session)
     auto* layout = new QVBoxLayout(this);
     const QSize size(ui::twips(7200), ui::twips(5400));
     layout->setContentsMargins(
-        static_cast<int>(std::ceil(kFrameLeft * size.width())) + kInsideFrame,
+        static_cast<int>(std::ceil(kFrameLeft * size.width())) + kBesideRivets,
         static_cast<int>(std::ceil(kFrameTop * size.height())) + kInsideFrame,
-        static_cast<int>(std::ceil(kFrameRight * size.width())) + kInsideFrame,
+        static_cast<int>(std::ceil(kFrameRight * size.width())) + kBesideRivets,
         static_cast<int>(std::ceil(kFrameBottom * size.height())) + kInsideFrame);
     layout->addLayout(grid);
     layout->addWidget(prgWork);

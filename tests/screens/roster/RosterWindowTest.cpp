@@ -218,6 +218,14 @@ TEST_F(RosterWindowTest, EveryControlLiesInsideTheGoldFrame) {
     const QRectF frame(4.5 / 342 * size.width(), 8.5 / 122 * size.height(),
                        333.0 / 342 * size.width(), 106.0 / 122 * size.height());
     const QRectF inside = frame.adjusted(2, 2, -2, -2);
+    // The four rivets in the frame's corners (circles of radius 3 in the picture).
+    std::vector<QRectF> rivets;
+    for (const QPointF centre : {QPointF(11, 15), QPointF(331, 15), QPointF(11, 111),
+                                 QPointF(331, 111)}) {
+        rivets.emplace_back((centre.x() - 3) / 342 * size.width(),
+                            (centre.y() - 3) / 122 * size.height(), 6.0 / 342 * size.width(),
+                            6.0 / 122 * size.height());
+    }
     for (QWidget* control :
          {static_cast<QWidget*>(window->cmdExport), static_cast<QWidget*>(window->cmdImport),
           static_cast<QWidget*>(window->cmdRestore), static_cast<QWidget*>(window->cmdClose),
@@ -227,6 +235,8 @@ TEST_F(RosterWindowTest, EveryControlLiesInsideTheGoldFrame) {
         EXPECT_TRUE(inside.contains(QRectF(box)))
             << control->objectName().toStdString() << " at " << box.x() << "," << box.y() << " "
             << box.width() << "x" << box.height();
+        for (const QRectF& rivet : rivets)
+            EXPECT_FALSE(rivet.intersects(QRectF(box))) << control->objectName().toStdString();
     }
 }
 
