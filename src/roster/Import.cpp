@@ -316,6 +316,21 @@ private:
                 throw std::runtime_error("The media folder '" + folder.string() +
                                          "' is not a folder.");
             }
+            // An import writes inside the game's folder only: a media folder
+            // that is a link to somewhere else takes nothing from a pack.
+            if (fs::exists(folder, ec)) {
+                const fs::path real = fs::canonical(folder, ec);
+                const fs::path home = fs::canonical(programDir_, ec);
+                const auto apart =
+                    std::mismatch(home.begin(), home.end(), real.begin(), real.end());
+                if (ec || apart.first != home.end()) {
+                    throw std::runtime_error("The media folder '" + folder.string() +
+                                             "' leads out of the game's folder (to '" +
+                                             real.string() +
+                                             "'); an import puts no file there. Nothing was "
+                                             "imported.");
+                }
+            }
             auto& taken = claimed[folderName];
             for (int n = 1;; ++n) {
                 const std::string candidate = n == 1 ? name : numberedFileName(name, n);

@@ -622,6 +622,79 @@ TEST(RoundTrip, WhatTheGameCouldNotShowOrReadBackIsNotCarried) {
     EXPECT_EQ(readZipEntry(pack, "roster.json").find("Bad"), std::string::npos);
 }
 
+// Program folders laid out to lead an import out of them. Whatever the case,
+// nothing outside the folder changes and the roster is as it was.
+TEST(HostileFolder, AnImportWritesNothingOutsideTheGamesFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& home, const fs::path& outside)> make;
+        int code;
+    };
+    const std::vector<Case> cases{
+        {"the pictures' folder is a link out",
+         [](const fs::path& home, const fs::path& outside) {
+             fs::rename(home / "wrestlers", outside / "wrestlers");
+             fs::create_directory_symlink(outside / "wrestlers", home / "wrestlers");
+         },
+         1},
+        // The pack brings no theme: the import goes on and leaves the link alone.
+        {"the music folder, which the pack does not use, is a link out",
+         [](const fs::path& home, const fs::path& outside) {
+             fs::create_directories(outside / "music");
+             fs::remove_all(home / "music");
+             fs::create_directory_symlink(outside / "music", home / "music");
+         },
+         0},
+        {"a killed import's folder is a link out",
+         [](const fs::path& home, const fs::path& outside) {
+             fs::create_directories(outside / "staged");
+             writeBytes(outside / "staged" / "0", "bait");
+             writeBytes(outside / "staged" / "plan", "0\twrestlers/kestrel-vane-9.jpg\n");
+             fs::create_directory_symlink(outside / "staged", home / ".roster-import-999999999");
+         },
+         0},
+        {"a killed import's plan names places out of the folder",
+         [](const fs::path& home, const fs::path&) {
+             const fs::path staged = home / ".roster-import-999999999";
+             fs::create_directories(staged);
+             writeBytes(staged / "0", "bait");
+             writeBytes(staged / "plan", "0\t../escaped.jpg\n0\twrestlers/../../escaped.jpg\n"
+                                         "0\t/tmp/escaped.jpg\n../0\twrestlers/ok.jpg\n");
+         },
+         0},
+    };
+    TempFolder packs;
+    const fs::path pack = packs.path() / "newcomers.zip";
+    writeZip(pack, packOfWrestlers(3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        TempFolder outside;
+        c.make(folder.path(), outside.path());
+        const auto elsewhere = folderContents(outside.path());
+        std::string before;
+        {
+            auto db = folder.open();
+            before = rosterByName(db);
+        }
+        for (const bool dryRun : {true, false}) {
+            std::vector<std::string> args{"import", pack.string()};
+            if (dryRun) {
+                args.push_back("--dry-run");
+            }
+            const ToolRun done = run(folder.path(), args);
+            EXPECT_EQ(done.code, c.code) << done.err;
+            EXPECT_EQ(changedEntries(elsewhere, folderContents(outside.path())),
+                      std::vector<std::string>{});
+        }
+        EXPECT_FALSE(fs::exists(folder.path().parent_path() / "escaped.jpg"));
+        EXPECT_FALSE(fs::exists(fs::path("/tmp") / "escaped.jpg"));
+        EXPECT_FALSE(fs::exists(folder.path() / "wrestlers" / "ok.jpg"));
+        auto db = folder.open();
+        EXPECT_EQ(rosterByName(db) == before, c.code != 0);
+    }
+}
+
 int openFiles() {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/fd")) {
