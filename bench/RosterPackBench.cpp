@@ -4,6 +4,12 @@
 // so that its peak memory is its own.
 //
 //   slamvale-roster-pack-bench [WRESTLERS] [PICTURE_KIB]
+//   slamvale-roster-pack-bench hostile
+//
+// Then (or, with "hostile", alone) two hostile packs, made on the fly and
+// removed: one whose roster.json holds a belt with a holders list of 500 MB,
+// one whose zip declares 1,000,000 entries. Each must be refused quickly and
+// in little memory; their import's time and peak are printed.
 
 #include "roster/Export.h"
 #include "roster/Import.h"
@@ -11,6 +17,8 @@
 #include "store/Database.h"
 #include "store/Queries.h"
 #include "store/Schema.h"
+
+#include <zip.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -164,9 +172,173 @@ Run exportAndImport(int wrestlers, std::size_t pictureBytes) {
     return run;
 }
 
+void little(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+}
+
+// A zip of `entries` empty files, written by hand (libzip would hold every
+// entry in memory to write it): local headers, the directory, and the zip64
+// end records a count past 65,535 needs.
+void writeManyEntries(const fs::path& file, std::uint32_t entries) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::string central;
+    std::uint64_t offset = 0;
+    std::string chunk;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "m/%07u", i);
+        const std::string n = name;
+        std::string local;
+        little(local, 0x04034b50, 4);
+        little(local, 20, 2);   // version needed
+        little(local, 0, 2);    // flags
+        little(local, 0, 2);    // stored
+        little(local, 0, 2);    // time
+        little(local, 0x21, 2); // 1980-01-01
+        little(local, 0, 4);    // CRC of nothing
+        little(local, 0, 4);
+        little(local, 0, 4);
+        little(local, n.size(), 2);
+        little(local, 0, 2);
+        local += n;
+        little(central, 0x02014b50, 4);
+        little(central, 20, 2);
+        little(central, 20, 2);
+        little(central, 0, 2);
+        little(central, 0, 2);
+        little(central, 0, 2);
+        little(central, 0x21, 2);
+        little(central, 0, 4);
+        little(central, 0, 4);
+        little(central, 0, 4);
+        little(central, n.size(), 2);
+        little(central, 0, 2); // extra
+        little(central, 0, 2); // comment
+        little(central, 0, 2); // disk
+        little(central, 0, 2); // internal attributes
+        little(central, 0, 4); // external attributes
+        little(central, offset, 4);
+        central += n;
+        chunk += local;
+        offset += local.size();
+        if (chunk.size() > (1u << 20)) {
+            out << chunk;
+            chunk.clear();
+        }
+    }
+    out << chunk;
+    out << central;
+    const std::uint64_t centralAt = offset;
+    const std::uint64_t zip64At = offset + central.size();
+    std::string end;
+    little(end, 0x06064b50, 4);
+    little(end, 44, 8);
+    little(end, 45, 2);
+    little(end, 45, 2);
+    little(end, 0, 4);
+    little(end, 0, 4);
+    little(end, entries, 8);
+    little(end, entries, 8);
+    little(end, central.size(), 8);
+    little(end, centralAt, 8);
+    little(end, 0x07064b50, 4);
+    little(end, 0, 4);
+    little(end, zip64At, 8);
+    little(end, 1, 4);
+    little(end, 0x06054b50, 4);
+    little(end, 0, 2);
+    little(end, 0, 2);
+    little(end, 0xffff, 2);
+    little(end, 0xffff, 2);
+    little(end, central.size(), 4);
+    little(end, centralAt, 4);
+    little(end, 0, 2);
+    out << end;
+}
+
+// A pack whose roster.json holds one belt with a holders list of `bytes`
+// bytes; the text goes through a file of its own, removed when packed.
+void writeHugeRecord(const fs::path& file, std::uint64_t bytes) {
+    const fs::path json = file.parent_path() / "huge-roster.json";
+    {
+        std::ofstream out(json, std::ios::binary | std::ios::trunc);
+        out << R"({"format": 1, "brands": [], "wrestlers": [], "belts": [{"name": "Huge", )"
+            << R"("type": 0, "picture": "", "history": [], "holders": [)";
+        std::string piece;
+        for (int i = 0; i < 50000; ++i) {
+            piece += "\"Zed O'Malley\",";
+        }
+        for (std::uint64_t written = 0; written < bytes; written += piece.size()) {
+            out << piece;
+        }
+        out << R"("Zed O'Malley"]}], "announcers": [], "moves": []})";
+    }
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_source_t* source = archive ? zip_source_file(archive, json.c_str(), 0, 0) : nullptr;
+    const zip_int64_t index =
+        source ? zip_file_add(archive, "roster.json", source, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0 ||
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) !=
+            0 ||
+        zip_close(archive) != 0) {
+        std::fprintf(stderr, "the huge pack could not be made\n");
+        std::exit(1);
+    }
+    fs::remove(json);
+}
+
+// Imports `pack` into an empty roster in a child; ok means it was refused.
+Figures refusal(const fs::path& root, const fs::path& pack) {
+    const fs::path target = root / ("target-" + pack.stem().string());
+    inChild([&] { freshStore(target); });
+    return inChild([&] {
+        auto db = store::Database::open(target / "data.mdb", kPassword);
+        try {
+            roster::importPack(db, target, pack, {});
+        } catch (const std::exception& refused) {
+            std::printf("  refused: %s\n", refused.what());
+            std::fflush(stdout);
+            return;
+        }
+        throw std::runtime_error("the pack was taken");
+    });
+}
+
+int hostilePacks() {
+    char pattern[] = "/tmp/slamvale-pack-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path root = pattern;
+    const fs::path huge = root / "huge.zip";
+    const fs::path many = root / "many.zip";
+    inChild([&] { writeHugeRecord(huge, 500ull << 20); });
+    inChild([&] { writeManyEntries(many, 1000000); });
+    std::printf("hostile packs: a 500 MiB record (pack %.1f MiB), 1,000,000 entries (pack %.1f "
+                "MiB)\n",
+                static_cast<double>(fs::file_size(huge)) / 1048576.0,
+                static_cast<double>(fs::file_size(many)) / 1048576.0);
+    std::fflush(stdout); // or each child prints it again
+    const Figures hugeFigures = refusal(root, huge);
+    const Figures manyFigures = refusal(root, many);
+    std::printf("500 MiB record:    %s in %.3f s, peak %ld KiB\n",
+                hugeFigures.ok ? "refused" : "FAILED", hugeFigures.seconds, hugeFigures.peakKib);
+    std::printf("1,000,000 entries: %s in %.3f s, peak %ld KiB\n",
+                manyFigures.ok ? "refused" : "FAILED", manyFigures.seconds, manyFigures.peakKib);
+    fs::remove_all(root);
+    return hugeFigures.ok && manyFigures.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "hostile") {
+        return hostilePacks();
+    }
     const int wrestlers = argc > 1 ? std::atoi(argv[1]) : 10000;
     const std::size_t pictureBytes = (argc > 2 ? std::atoi(argv[2]) : 32) * std::size_t{1024};
 
@@ -191,5 +363,6 @@ int main(int argc, char** argv) {
                 large.imported.peakKib - small.imported.peakKib);
     const bool ok = small.exported.ok && small.imported.ok && large.exported.ok &&
                     large.imported.ok && large.imports == static_cast<std::size_t>(wrestlers);
-    return ok ? 0 : 1;
+    const bool refused = hostilePacks() == 0;
+    return ok && refused ? 0 : 1;
 }

@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <tuple>
@@ -31,19 +34,34 @@ std::string quoted(const std::string& text) {
 
 // ---- the files
 
+// The process number a staging folder is named after, or 0.
+long stagingOwner(const std::string& name) {
+    if (name.rfind(kStagingPrefix, 0) != 0) {
+        return 0;
+    }
+    const std::string pid = name.substr(std::string(kStagingPrefix).size());
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    return std::stol(pid);
+}
+
+// The list of files an import puts in place once its rows are committed:
+// "STAGED<TAB>FOLDER/NAME" a line.
+constexpr const char* kPlanFile = "plan";
+
 // Unpacked files wait in a hidden folder of the program folder (so that
 // putting them in place is a rename on the same disk) and go with it.
 class StagingFolder {
 public:
     explicit StagingFolder(const fs::path& programDir)
         : path_(programDir / (kStagingPrefix + std::to_string(::getpid()))) {
-        removeStale(programDir);
         std::error_code ec;
         fs::remove_all(path_, ec);
         fs::create_directory(path_, ec);
         if (ec) {
             throw std::runtime_error("The folder '" + path_.string() +
-                                     "' for unpacking could not be made: " + ec.message());
+                                     "' for unpacking could not be made: " + ec.message() + ".");
         }
     }
     StagingFolder(const StagingFolder&) = delete;
@@ -55,27 +73,6 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
-    // Folders of imports that were killed; those of running ones stay.
-    static void removeStale(const fs::path& programDir) {
-        std::error_code ec;
-        for (fs::directory_iterator it(programDir, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (name.rfind(kStagingPrefix, 0) != 0) {
-                continue;
-            }
-            const std::string pid = name.substr(std::string(kStagingPrefix).size());
-            char* rest = nullptr;
-            const long value = std::strtol(pid.c_str(), &rest, 10);
-            if (rest == pid.c_str() || *rest != '\0' || value <= 0) {
-                continue;
-            }
-            if (::kill(static_cast<pid_t>(value), 0) != 0 && errno == ESRCH) {
-                std::error_code ignored;
-                fs::remove_all(it->path(), ignored);
-            }
-        }
-    }
-
     fs::path path_;
 };
 
@@ -112,13 +109,25 @@ bool sameContent(const fs::path& a, const fs::path& b) {
     return same;
 }
 
-// "name.jpg" -> "name-2.jpg"
+// "name.jpg" -> "name-2.jpg", the name cut short (at a whole character)
+// where the number would take it past the 255 bytes a file name may have.
 std::string numberedFileName(const std::string& name, int n) {
     const auto dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
-    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    std::string stem = hasExtension ? name.substr(0, dot) : name;
     const std::string extension = hasExtension ? name.substr(dot) : "";
-    return stem + "-" + std::to_string(n) + extension;
+    const std::string number = "-" + std::to_string(n);
+    constexpr std::size_t kMaxFileName = 255;
+    if (stem.size() + number.size() + extension.size() > kMaxFileName) {
+        std::size_t keep = kMaxFileName > number.size() + extension.size()
+                               ? kMaxFileName - number.size() - extension.size()
+                               : 0;
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        stem.resize(std::min(keep, stem.size()));
+    }
+    return stem + number + extension;
 }
 
 // One file the pack brings, kept small: there may be tens of thousands.
@@ -127,22 +136,54 @@ struct MediaFile {
     std::string finalName;  // the name it has in the media folder
     bool reuse = false;     // an identical file is already there
     bool used = false;      // a row written from the pack names it
-    bool placed = false;    // put in the media folder by this import
 };
+
+// True when the entry holds just the bytes of `file`.
+bool sameAsEntry(ZipReader& zip, const ZipEntry& entry, const fs::path& file) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) != entry.size || ec) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const auto source = zip.open(entry);
+    std::array<char, 1 << 16> a;
+    std::array<char, 1 << 16> b;
+    for (;;) {
+        const auto n = source->sgetn(a.data(), a.size());
+        in.read(b.data(), n);
+        if (in.gcount() != n || !std::equal(a.begin(), a.begin() + n, b.begin())) {
+            return false;
+        }
+        if (n < static_cast<std::streamsize>(a.size())) {
+            return true;
+        }
+    }
+}
 
 class MediaPlan {
 public:
-    // Unpacks every file the pack's roster names and holds, and finds each a name.
+    // Finds each file the pack's roster names and holds a name in the media
+    // folders. A real import unpacks them into `staging`; a dry run (no
+    // staging) only reads each through, so that a damaged one is found all
+    // the same, and writes nothing.
     MediaPlan(ZipReader& zip, const std::vector<std::string>& named, const fs::path& programDir,
-              const fs::path& staging)
-        : programDir_(programDir), staging_(staging) {
+              const StagingFolder* staging)
+        : zip_(zip), programDir_(programDir),
+          staging_(staging != nullptr ? staging->path() : fs::path()) {
         for (const auto& path : named) {
             const auto entry = zip.find(path);
             if (!entry || files_.count(path) != 0) {
                 continue; // the name is kept: the player may have that file
             }
             MediaFile file{files_.size(), {}};
-            zip.extractTo(*entry, stagedPath(file));
+            if (staging != nullptr) {
+                zip.extractTo(*entry, stagedPath(file));
+            } else {
+                const auto source = zip.open(*entry);
+                std::array<char, 1 << 16> buffer;
+                while (source->sgetn(buffer.data(), buffer.size()) > 0) {
+                }
+            }
             files_.emplace(path, std::move(file));
         }
         chooseNames();
@@ -185,55 +226,83 @@ public:
                                                       [](const auto& f) { return f.second.used; }));
     }
 
-    // Puts the new files in place, never over an existing one; on a failure
-    // takes out again those it put there.
-    void putInPlace(const std::function<void()>& step) {
-        try {
-            for (auto& [path, file] : files_) {
-                if (!file.used) {
-                    continue;
-                }
-                if (!file.reuse) {
-                    const fs::path folder = programDir_ / folderOf(path);
-                    fs::create_directories(folder);
-                    const fs::path target = folder / file.finalName;
-                    std::error_code ec;
-                    fs::create_hard_link(stagedPath(file), target, ec);
-                    if (ec && ec != std::errc::file_exists) {
-                        fs::copy_file(stagedPath(file), target, fs::copy_options::none);
-                    } else if (ec) {
-                        throw fs::filesystem_error("a file of that name appeared meanwhile", target,
-                                                   ec);
-                    }
-                    file.placed = true;
-                }
-                step();
+    // Notes in the staging folder which files go where, before the rows
+    // commit: a run killed after the commit is finished by the next one.
+    void writePlan() const {
+        std::ofstream plan(staging_ / kPlanFile, std::ios::binary | std::ios::trunc);
+        for (const auto& [path, file] : files_) {
+            if (file.used && !file.reuse) {
+                plan << file.staged << '\t' << folderOf(path) << '/' << file.finalName << '\n';
             }
-        } catch (...) {
-            takeOut();
-            throw;
+        }
+        plan.flush();
+        if (!plan) {
+            throw std::runtime_error("The list of files to put in place could not be written in '" +
+                                     staging_.string() + "'.");
         }
     }
 
-    // Takes out the files this import put in place, when its rows are not kept.
-    void takeOut() {
+    // Puts the new files in place once the rows that name them are
+    // committed, never over an existing file. A file that cannot go in is
+    // told in the report; the rows stay.
+    void putInPlace(ImportReport& report, const std::function<void()>& step) {
         for (auto& [path, file] : files_) {
-            if (file.placed) {
-                std::error_code ec;
-                fs::remove(programDir_ / folderOf(path) / file.finalName, ec);
-                file.placed = false;
+            if (!file.used) {
+                continue;
             }
+            if (!file.reuse) {
+                const std::string problem = placeFile(stagedPath(file), programDir_,
+                                                      folderOf(path) + "/" + file.finalName);
+                if (!problem.empty()) {
+                    report.add({ImportChange::Skipped, "file", path, {}, problem});
+                }
+            }
+            step();
         }
     }
+
+    // Links (or copies) a staged file to FOLDER/NAME of the program folder;
+    // gives what went wrong, or nothing.
+    static std::string placeFile(const fs::path& staged, const fs::path& programDir,
+                                 const std::string& target) {
+        const fs::path folder = programDir / folderOf(target);
+        const fs::path file = folder / nameOf(target);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (!fs::is_directory(folder, ec)) {
+            return "it could not be put in place: '" + folder.string() + "' is not a folder";
+        }
+        fs::create_hard_link(staged, file, ec);
+        if (ec == std::errc::file_exists) {
+            return "it could not be put in place: a file of that name appeared meanwhile";
+        }
+        if (ec) {
+            ec.clear();
+            fs::copy_file(staged, file, fs::copy_options::none, ec);
+        }
+        if (ec) {
+            return "it could not be put in place: " + ec.message();
+        }
+        return {};
+    }
+
+    static std::string folderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+    static std::string nameOf(const std::string& path) { return path.substr(path.find('/') + 1); }
 
 private:
     static std::string key(const std::string& folder, const std::string& name) {
         return folder + "/" + name;
     }
-    static std::string folderOf(const std::string& path) { return path.substr(0, path.find('/')); }
-    static std::string nameOf(const std::string& path) { return path.substr(path.find('/') + 1); }
     fs::path stagedPath(const MediaFile& file) const {
         return staging_ / std::to_string(file.staged);
+    }
+
+    bool sameContent(const fs::path& existing, const std::string& path, const MediaFile& file) {
+        if (!staging_.empty()) {
+            return slamvale::roster::sameContent(existing, stagedPath(file));
+        }
+        const auto entry = zip_.find(path);
+        return entry && sameAsEntry(zip_, *entry, existing);
     }
 
     void chooseNames() {
@@ -246,6 +315,21 @@ private:
             if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
                 throw std::runtime_error("The media folder '" + folder.string() +
                                          "' is not a folder.");
+            }
+            // An import writes inside the game's folder only: a media folder
+            // that is a link to somewhere else takes nothing from a pack.
+            if (fs::exists(folder, ec)) {
+                const fs::path real = fs::canonical(folder, ec);
+                const fs::path home = fs::canonical(programDir_, ec);
+                const auto apart =
+                    std::mismatch(home.begin(), home.end(), real.begin(), real.end());
+                if (ec || apart.first != home.end()) {
+                    throw std::runtime_error("The media folder '" + folder.string() +
+                                             "' leads out of the game's folder (to '" +
+                                             real.string() +
+                                             "'); an import puts no file there. Nothing was "
+                                             "imported.");
+                }
             }
             auto& taken = claimed[folderName];
             for (int n = 1;; ++n) {
@@ -263,7 +347,7 @@ private:
                     break;
                 }
                 if (fs::is_regular_file(fs::symlink_status(existing, ec)) &&
-                    sameContent(existing, stagedPath(file))) {
+                    sameContent(existing, path, file)) {
                     file.finalName = candidate;
                     file.reuse = true;
                     break;
@@ -273,10 +357,31 @@ private:
         }
     }
 
+    ZipReader& zip_;
     fs::path programDir_;
     fs::path staging_;
     std::map<std::string, MediaFile> files_; // "wrestlers/zed.jpg" -> the file
 };
+
+// True when a row of the roster names `target` ("wrestlers/zed.jpg").
+bool rosterNames(store::Database& db, const std::string& target) {
+    const std::string folder = MediaPlan::folderOf(target);
+    const char* sql = nullptr;
+    if (folder == kWrestlerPictures) {
+        sql = "SELECT 1 FROM Wrestlers WHERE Picture = ? LIMIT 1";
+    } else if (folder == kMusic) {
+        sql = "SELECT 1 FROM Wrestlers WHERE Music = ? LIMIT 1";
+    } else if (folder == kBeltPictures) {
+        sql = "SELECT 1 FROM Belts WHERE Picture = ? LIMIT 1";
+    } else if (folder == kAnnouncerPictures) {
+        sql = "SELECT 1 FROM Announcers WHERE Picture = ? LIMIT 1";
+    } else {
+        return false;
+    }
+    store::Statement query(db, sql);
+    query.bind(1, MediaPlan::nameOf(target));
+    return query.step();
+}
 
 // ---- the rows
 
@@ -285,7 +390,12 @@ std::string numberedName(const std::string& name, int n, int maxLength) {
     const QString suffix = QStringLiteral(" (%1)").arg(n);
     QString base = QString::fromStdString(name);
     if (base.size() + suffix.size() > maxLength) {
-        base = base.left(maxLength - suffix.size()).trimmed();
+        base = base.left(maxLength - suffix.size());
+        // Never half of a character that takes two UTF-16 units (an emoji).
+        if (!base.isEmpty() && base.back().isHighSurrogate()) {
+            base.chop(1);
+        }
+        base = base.trimmed();
     }
     return (base + suffix).toStdString();
 }
@@ -374,6 +484,18 @@ public:
             announcers_.add(row.AnnouncerName, row.ID);
         });
         store::forEachMove(db, [&](const store::MoveRow& row) { moves_.insert(moveKey(row)); });
+        // The room each table has left: a dry run must give the answer the
+        // real run gives, and a real run should not find out half-way.
+        const auto usable = [&](const char* table) {
+            store::Statement count(db, std::string("SELECT count(*) FROM ") + table +
+                                           " WHERE ID BETWEEN 1 AND 32767");
+            count.step();
+            return static_cast<std::size_t>(count.integer(0));
+        };
+        for (const auto& [table, what] : kTables) {
+            room_[table] = kMaxRows - std::min(kMaxRows, usable(table));
+            startRoom_[table] = room_[table];
+        }
     }
 
     void brand(const std::string& brand) override {
@@ -385,6 +507,7 @@ public:
                          {},
                          "already in the roster; used as it is"});
         } else {
+            takeRoom("Brands", 1);
             const auto newId = stored([&] { return store::insertBrand(db_, {0, brand}); });
             brands_.add(brand, newId);
             brandIds_[foldedName(brand)] = newId;
@@ -429,6 +552,7 @@ public:
             [&](std::int16_t id) {
                 row.ID = id;
                 row.Picture = media_.use(kBeltPictures, belt.row.Picture);
+                takeRoom("TitleHistory", history.size(), historyOf(id));
                 stored([&] {
                     store::updateBelt(db_, row);
                     store::Statement clear(db_, "DELETE FROM TitleHistory WHERE BeltID = ?");
@@ -440,6 +564,7 @@ public:
             [&](const std::string& name) {
                 row.BeltName = name;
                 row.Picture = media_.use(kBeltPictures, belt.row.Picture);
+                takeRoom("TitleHistory", history.size());
                 return stored([&] {
                     const auto id = store::insertBelt(db_, row);
                     writeHistory(id, history);
@@ -468,6 +593,7 @@ public:
 
     void move(const store::MoveRow& move) override {
         if (moves_.insert(moveKey(move)).second) {
+            takeRoom("Moves", 1);
             stored([&] { return store::insertMove(db_, move); });
             report_.add({ImportChange::Added, "move", move.MoveName, {}, {}});
         } else {
@@ -481,6 +607,47 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMaxRows = 32767;
+    static constexpr std::array<std::pair<const char*, const char*>, 6> kTables{{
+        {"Brands", "brands"},
+        {"Wrestlers", "wrestlers"},
+        {"Belts", "belts"},
+        {"Announcers", "announcers"},
+        {"Moves", "library moves"},
+        {"TitleHistory", "title changes"},
+    }};
+
+    // Takes room for `rows` new rows of `table`; gives back `freed` first.
+    void takeRoom(const char* table, std::size_t rows, std::size_t freed = 0) {
+        auto& room = room_[table];
+        room += freed;
+        if (rows > room) {
+            const char* what = table;
+            for (const auto& [name, words] : kTables) {
+                if (std::string_view(name) == table) {
+                    what = words;
+                }
+            }
+            throw std::runtime_error(std::string("The roster has no room for the pack's ") + what +
+                                     ": the game holds at most 32767, and only " +
+                                     std::to_string(startRoom_[table]) +
+                                     " more fit; nothing was imported.");
+        }
+        room -= rows;
+    }
+
+    static const char* tableOf(const char* what) {
+        const std::string_view w = what;
+        return w == "wrestler" ? "Wrestlers" : w == "belt" ? "Belts" : "Announcers";
+    }
+
+    std::size_t historyOf(std::int16_t beltId) {
+        store::Statement count(db_, "SELECT count(*) FROM TitleHistory WHERE BeltID = ?");
+        count.bind(1, beltId);
+        count.step();
+        return static_cast<std::size_t>(count.integer(0));
+    }
+
     // Adds the row, or deals with the one of that name by the clash rule.
     // Returns the ID the pack's name now stands for.
     template <typename Replace, typename Insert>
@@ -488,6 +655,7 @@ private:
                        Replace replace, Insert insert) {
         const auto existing = index.find(name);
         if (!existing) {
+            takeRoom(tableOf(what), 1);
             const auto id = insert(name);
             index.add(name, id);
             report_.add({ImportChange::Added, what, name, {}, {}});
@@ -509,6 +677,7 @@ private:
             break;
         }
         const std::string newName = index.freeName(name, maxLength);
+        takeRoom(tableOf(what), 1);
         const auto id = insert(newName);
         index.add(newName, id);
         report_.add({ImportChange::Renamed, what, name, newName, {}});
@@ -546,6 +715,8 @@ private:
     const std::set<std::string>& holders_;
     std::map<std::string, std::int16_t> brandIds_;  // pack name -> ID
     std::map<std::string, std::int16_t> holderIds_; // pack name -> ID
+    std::map<std::string, std::size_t> room_;       // table -> rows that still fit
+    std::map<std::string, std::size_t> startRoom_;  // table -> rows that fitted before
 };
 
 const char* kindWord(ImportChange::Kind kind) {
@@ -562,18 +733,36 @@ const char* kindWord(ImportChange::Kind kind) {
     return "";
 }
 
+const char* dryRunWord(ImportChange::Kind kind) {
+    switch (kind) {
+    case ImportChange::Added:
+        return "would add";
+    case ImportChange::Replaced:
+        return "would replace";
+    case ImportChange::Renamed:
+        return "would rename";
+    case ImportChange::Skipped:
+        return "would skip";
+    }
+    return "";
+}
+
 } // namespace
 
 void ImportReport::add(const ImportChange& change) {
     ++counts_[static_cast<std::size_t>(change.kind)];
-    text_ += kindWord(change.kind);
+    // A dry run changed nothing, and says so in every line.
+    text_ += dryRun ? dryRunWord(change.kind) : kindWord(change.kind);
     text_ += " " + change.what + " ";
-    text_ += change.what == "file" ? change.name : quoted(change.name);
+    // Names come from the pack: printed as they are, a carriage return or an
+    // escape could fake a line of the report.
+    text_ += printable(change.what == "file" ? change.name : quoted(change.name));
     if (change.kind == ImportChange::Renamed) {
-        text_ += " as " + (change.what == "file" ? change.newName : quoted(change.newName));
+        text_ +=
+            " as " + printable(change.what == "file" ? change.newName : quoted(change.newName));
     }
     if (change.kind == ImportChange::Skipped && !change.why.empty()) {
-        text_ += " (" + change.why + ")";
+        text_ += " (" + printable(change.why) + ")";
     }
     text_ += '\n';
 }
@@ -606,8 +795,58 @@ std::string ImportReport::totals() const {
            std::to_string(count(ImportChange::Skipped)) + " skipped.";
 }
 
+void finishInterruptedImports(store::Database& db, const fs::path& programDir) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(programDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const long owner = stagingOwner(it->path().filename().string());
+        if (owner <= 0 || owner == ::getpid()) {
+            continue;
+        }
+        std::error_code e;
+        if (!fs::is_directory(fs::symlink_status(it->path(), e))) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) {
+            stale.push_back(it->path());
+        }
+    }
+    for (const auto& folder : stale) {
+        // The files of rows that were committed go in; those of rows that
+        // were rolled back go with the folder.
+        std::ifstream plan(folder / kPlanFile, std::ios::binary);
+        std::string line;
+        while (std::getline(plan, line)) {
+            const auto tab = line.find('\t');
+            if (tab == std::string::npos || tab == 0) {
+                continue;
+            }
+            const std::string staged = line.substr(0, tab);
+            const std::string target = line.substr(tab + 1);
+            const std::string folderName = MediaPlan::folderOf(target);
+            const bool sound =
+                staged.find_first_not_of("0123456789") == std::string::npos &&
+                target.find('/') != std::string::npos &&
+                (folderName == kWrestlerPictures || folderName == kMusic ||
+                 folderName == kBeltPictures || folderName == kAnnouncerPictures) &&
+                !MediaPlan::nameOf(target).empty() && isSafeMediaName(MediaPlan::nameOf(target));
+            std::error_code e;
+            if (sound && !fs::exists(fs::symlink_status(programDir / target, e)) &&
+                fs::is_regular_file(fs::symlink_status(folder / staged, e)) &&
+                rosterNames(db, target)) {
+                MediaPlan::placeFile(folder / staged, programDir, target);
+            }
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+}
+
 ImportReport importPack(store::Database& db, const fs::path& programDir, const fs::path& packFile,
                         const ImportOptions& options, const ImportProgress& progress) {
+    if (!options.dryRun) {
+        finishInterruptedImports(db, programDir);
+    }
     ZipReader zip(packFile, options.limits);
     const auto json = zip.find(kRosterEntry);
     if (!json) {
@@ -627,8 +866,12 @@ ImportReport importPack(store::Database& db, const fs::path& programDir, const f
         holders = std::move(survey.holders);
     }
 
-    StagingFolder staging(programDir);
-    MediaPlan media(zip, files, programDir, staging.path());
+    // A dry run reads and checks, and writes nothing at all.
+    std::optional<StagingFolder> staging;
+    if (!options.dryRun) {
+        staging.emplace(programDir);
+    }
+    MediaPlan media(zip, files, programDir, staging ? &*staging : nullptr);
     std::vector<std::string>().swap(files);
 
     // The files are counted once the rows have said which of them they use.
@@ -647,22 +890,27 @@ ImportReport importPack(store::Database& db, const fs::path& programDir, const f
         RowWriter writer(db, options.onClash, true, report, step, media, holders);
         readPack(source, writer, {.checked = true});
         media.report(report);
+        if (progress) {
+            progress(total, total);
+        }
         return report;
     }
-    store::Transaction transaction(db);
     {
-        RowWriter writer(db, options.onClash, false, report, step, media, holders);
-        readPack(source, writer, {.keepHistory = true, .checked = true});
+        store::Transaction transaction(db);
+        {
+            RowWriter writer(db, options.onClash, false, report, step, media, holders);
+            readPack(source, writer, {.keepHistory = true, .checked = true});
+        }
+        media.report(report);
+        media.writePlan();
+        transaction.commit();
     }
-    media.report(report);
+    // The rows are kept: only now do their files go in.
     done = total - media.fileCount();
     total = done + media.usedCount();
-    media.putInPlace(step);
-    try {
-        transaction.commit();
-    } catch (...) {
-        media.takeOut();
-        throw;
+    media.putInPlace(report, step);
+    if (progress) {
+        progress(total, total);
     }
     return report;
 }

@@ -55,12 +55,18 @@ private:
 // Called with the steps done and the steps in all, as the import goes.
 using ImportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+// Finishes what imports that were killed left in `programDir`: the files of
+// rows they committed are put in place, the rest of their unpacked files go.
+// Every real import does this first.
+void finishInterruptedImports(store::Database& db, const std::filesystem::path& programDir);
+
 // Merges the pack at `packFile` into the roster of `db`, its pictures and
 // themes into the media folders of `programDir`. Everything is checked before
 // anything changes: a bad pack throws PackError and leaves the store and the
 // folders as they were. The rows are written in one transaction; the files go
 // in under names that are free (an identical file already there is used as it
-// is) just before it commits. A dry run does all of it but keeps nothing.
+// is) once it has committed. A dry run reads and checks all of it and writes
+// nothing, not even the unpacked files.
 ImportReport importPack(store::Database& db, const std::filesystem::path& programDir,
                         const std::filesystem::path& packFile, const ImportOptions& options,
                         const ImportProgress& progress = {});

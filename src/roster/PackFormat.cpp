@@ -19,6 +19,31 @@ namespace slamvale::roster {
 
 namespace {
 
+std::size_t utf8Sequence(std::string_view text, std::size_t i, char32_t& code) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        code = c;
+        return 1;
+    }
+    // One sequence, checked whole: its length, its continuation bytes, and
+    // no overlong form, surrogate or value past U+10FFFF.
+    const std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4
+                               : c >= 0xE0 && c <= 0xEF ? 3
+                               : c >= 0xC2 && c <= 0xDF ? 2
+                                                        : 0;
+    code = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        valid = (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3F);
+    }
+    valid = valid && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+            !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+    return valid ? length : 0;
+}
+
+
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw PackError("roster.json, " + where + ": " + what + ".");
 }
@@ -108,8 +133,23 @@ void requireObject(const PackJson& value, const std::string& where) {
     }
 }
 
+bool isUtf8(std::string_view text) {
+    char32_t code = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8Sequence(text, i, code);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 std::string checkedName(const std::string& value, int maxLength, bool trimmed,
                         const std::string& where) {
+    if (!isUtf8(value)) {
+        fail(where, "the name \"" + shown(value) + "\" is not valid UTF-8 text");
+    }
     const QString name = QString::fromStdString(value);
     if (name.trimmed().isEmpty()) {
         fail(where, "a name must not be blank");
@@ -180,14 +220,66 @@ PackJson moveJson(const std::string& name, int damage, int bodyDamage, int pin, 
 } // namespace
 
 std::string foldedName(std::string_view name) {
-    return store::foldName(name); // the store's own rule, so "Zoë" in a pack is "ZOË" in the roster
+    // The store's own rule, so "Zoë" in a pack is "ZOË" in the roster; and
+    // one spelling of each letter, so that "Zoë" typed with a combining
+    // diaeresis is "Zoë" too.
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return store::foldName(text.normalized(QString::NormalizationForm_C).toStdString());
+}
+
+std::string printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    const auto byteEscape = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f) {
+                byteEscape(c);
+            } else if (c == '\\') {
+                out += "\\\\";
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const std::size_t length = utf8Sequence(text, i, code);
+        if (length == 0) {
+            byteEscape(c);
+            ++i;
+            continue;
+        }
+        const bool hidden = (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E ||
+                            code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+                            (code >= 0x2066 && code <= 0x2069) || code == 0x2028 ||
+                            code == 0x2029;
+        if (hidden) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                out += kHex[(code >> shift) & 15];
+            }
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
 }
 
 bool isSafeMediaName(std::string_view name) {
     if (name.empty()) {
         return true;
     }
-    if (name.size() > 255 || name.front() == '.' || name.front() == ' ') {
+    // The game shows no picture whose name holds "..", whatever else it holds.
+    if (name.size() > 255 || name.front() == '.' || name.front() == ' ' ||
+        name.find("..") != std::string_view::npos) {
         return false;
     }
     for (const char c : name) {
@@ -352,7 +444,6 @@ void PackWriter::closeBelt() {
     }
     out_ << "]}";
     beltOpen_ = false;
-    rules_.beltDone(belt_, beltWhere_);
 }
 
 void PackWriter::brand(const std::string& name) {
@@ -395,8 +486,11 @@ void PackWriter::belt(const PackBelt& belt) {
     value["picture"] = belt.row.Picture;
     value["history"] = PackJson::array();
     beltWhere_ = "belt " + std::to_string(count_ + 1);
-    belt_ = belt;
     rules_.belt(value, beltWhere_);
+    // Its name is checked before anything of it is written, so that a belt
+    // the pack cannot carry leaves no trace in it.
+    rules_.beltDone(belt, beltWhere_);
+    belt_ = belt;
     // The history is left open for the entries that follow.
     std::string text = value.dump(-1, ' ', false, PackJson::error_handler_t::replace);
     text.resize(text.size() - 3); // "[]}"
@@ -478,6 +572,73 @@ bool knownField(std::size_t section, const std::string& key) {
     return kFields[section].count(key) != 0;
 }
 
+// What one roster.json may hold, whatever it claims. A pack past any of
+// these is refused while it is read, so an import's memory stays a constant
+// plus the names it must remember.
+constexpr std::size_t kMaxTokenBytes = 4096;    // one text or number as written, escapes and all
+constexpr std::size_t kMaxRecordValues = 1000;  // the values of one record (a wrestler has 37)
+constexpr std::size_t kMaxTableRecords = 32767; // the most rows of one kind the game can hold
+constexpr std::size_t kMaxHistoryEntries = 32767;
+
+// Passes roster.json through from `inner`, refusing a text, number or word
+// longer than kMaxTokenBytes before the parser gathers it whole.
+class BoundedJsonBuffer : public std::streambuf {
+public:
+    explicit BoundedJsonBuffer(std::unique_ptr<std::streambuf> inner) : inner_(std::move(inner)) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        const std::streamsize n = inner_->sgetn(buffer_.data(), buffer_.size());
+        if (n <= 0) {
+            return traits_type::eof();
+        }
+        for (std::streamsize i = 0; i < n; ++i) {
+            scan(buffer_[static_cast<std::size_t>(i)]);
+        }
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    void scan(char c) {
+        ++position_;
+        if (inText_) {
+            if (escaped_) {
+                escaped_ = false;
+            } else if (c == '\\') {
+                escaped_ = true;
+            } else if (c == '"') {
+                inText_ = false;
+                length_ = 0;
+                return;
+            }
+        } else if (c == '"') {
+            inText_ = true;
+            length_ = 0;
+            return;
+        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == ',' || c == ':' ||
+                   c == '[' || c == ']' || c == '{' || c == '}') {
+            length_ = 0;
+            return;
+        }
+        if (++length_ > kMaxTokenBytes) {
+            throw PackError("roster.json, at character " + std::to_string(position_) +
+                            ": a text or value longer than " + std::to_string(kMaxTokenBytes) +
+                            " bytes; no roster holds one.");
+        }
+    }
+
+    std::unique_ptr<std::streambuf> inner_;
+    std::array<char, 1 << 16> buffer_{};
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+    bool inText_ = false;
+    bool escaped_ = false;
+};
+
 // The deepest a record's fields go (a wrestler's moves: record, list, move,
 // value). Anything deeper is of no use, is passed over unread and reads as
 // null, so that deep nesting costs neither memory nor stack.
@@ -505,6 +666,7 @@ public:
             ++skip_;
             return;
         }
+        counted(); // what is passed over unread costs nothing and is not counted
         if (streaming_) {
             startEntry();
             entry_->open(object);
@@ -567,6 +729,7 @@ public:
         if (skip_ > 0) {
             return;
         }
+        counted();
         if (streaming_) {
             startEntry();
             entry_->scalar(std::move(value));
@@ -583,7 +746,17 @@ public:
         }
     }
 
+    // Thrown when a record (or one entry of its streamed list) holds more
+    // values than any record has; the reader names the record.
+    struct TooLarge {};
+
 private:
+    void counted() {
+        if (!streaming_ && ++values_ > kMaxRecordValues) {
+            throw TooLarge{};
+        }
+    }
+
     // Events inside a streamed entry go to the entry's own builder.
     template <typename Event> bool forward(Event event) {
         if (!entry_) {
@@ -635,6 +808,7 @@ private:
     bool done_ = false;
     std::unique_ptr<RecordBuilder> entry_;
     std::size_t entries_ = 0;
+    std::size_t values_ = 0;
 };
 
 // A belt's history kept in a temporary file, in slots of a fixed size, so that
@@ -715,6 +889,7 @@ struct ReadState {
     std::array<Table, kSections> tables{};
     std::optional<std::string> syntaxError;
     std::optional<std::string> firstFault;
+    std::size_t historyEntries = 0;
 };
 
 // One pass through roster.json. It reads the tables from the one `next`
@@ -751,9 +926,19 @@ public:
             if (first_ && !rootKeys_.insert(key).second) {
                 fault("roster.json, top level: \"" + key + "\" appears twice.");
             }
+            if (rootKeys_.size() > kMaxRecordValues) {
+                throw PackError("roster.json, top level: more than " +
+                                std::to_string(kMaxRecordValues) +
+                                " fields; a roster has six.");
+            }
             key_ = std::move(key);
         }
         return true;
+    }
+
+    // The record being read, as messages name it: "wrestler 3".
+    std::string currentRecord() const {
+        return std::string(kRecordWords[table_]) + " " + std::to_string(index_);
     }
 
     bool parse_error(std::size_t position, const std::string&,
@@ -881,7 +1066,11 @@ private:
     }
 
     void startRecord() {
-        ++index_;
+        if (++index_ > kMaxTableRecords) {
+            throw PackError("roster.json: more than " + std::to_string(kMaxTableRecords) + " " +
+                            kSectionKeys[table_] + "; the game holds at most " +
+                            std::to_string(kMaxTableRecords) + ".");
+        }
         badEntry_.reset();
         state_.history.clear();
         if (table_ == kBelts) {
@@ -897,6 +1086,12 @@ private:
     // reported once the belt's own fields have been checked, so that the
     // message can name the belt.
     void historyEntry(PackJson&& entry, std::size_t i) {
+        if (++state_.historyEntries > kMaxHistoryEntries) {
+            throw PackError("roster.json, " + currentRecord() + ": the belts' histories hold more "
+                            "than " + std::to_string(kMaxHistoryEntries) +
+                            " title changes; the game holds at most " +
+                            std::to_string(kMaxHistoryEntries) + ".");
+        }
         if (badEntry_) {
             return;
         }
@@ -986,10 +1181,15 @@ private:
 };
 
 void runPass(const PackSource& source, ReadState& state, bool first) {
-    const auto buffer = source();
-    std::istream in(buffer.get());
+    BoundedJsonBuffer buffer(source());
+    std::istream in(&buffer);
     Pass pass(state, first);
-    PackJson::sax_parse(in, &pass);
+    try {
+        PackJson::sax_parse(in, &pass);
+    } catch (const RecordBuilder::TooLarge&) {
+        throw PackError("roster.json, " + pass.currentRecord() + ": holds more than " +
+                        std::to_string(kMaxRecordValues) + " values; no record of a roster does.");
+    }
 }
 
 } // namespace

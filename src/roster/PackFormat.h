@@ -69,6 +69,11 @@ struct PackBelt {
 // The store's rule for names: equal when equal but for letter case, in every script.
 std::string foldedName(std::string_view name);
 
+// `text` as a terminal may show it: control characters, characters that turn
+// the direction of the text (U+202E and its kin) and bytes that are not
+// UTF-8 are written as escapes ("\x1b", "\u202e"), a backslash as "\\".
+std::string printable(std::string_view text);
+
 // True for a file name a pack may carry: a bare name (no folder), not hidden,
 // no control characters, at most 255 bytes. Empty means "no file".
 bool isSafeMediaName(std::string_view name);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -40,11 +41,78 @@ bool isLink(zip_t* archive, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+// A name as a message shows it: cut at 60 bytes (at a whole UTF-8 character).
+std::string shown(const std::string& value) {
+    constexpr std::size_t kShown = 60;
+    if (value.size() <= kShown) {
+        return value;
+    }
+    std::size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return value.substr(0, end) + "...";
+}
+
 bool startsLikeAZip(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     char magic[4] = {};
     in.read(magic, sizeof magic);
     return in.gcount() == 4 && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4;
+}
+
+std::uint64_t little(const unsigned char* p, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = (value << 8) | p[i];
+    }
+    return value;
+}
+
+// The number of entries the archive's directory declares, read from its
+// end record (and the zip64 one it points to) without reading the
+// directory itself. Nothing when no end record is found: libzip then says
+// what is wrong.
+std::optional<std::uint64_t> declaredEntries(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+    constexpr std::uint64_t kEndRecord = 22;
+    constexpr std::uint64_t kLongestComment = 65535;
+    if (!in || size < kEndRecord) {
+        return std::nullopt;
+    }
+    const std::uint64_t tail = std::min(size, kEndRecord + kLongestComment + 20);
+    std::vector<unsigned char> bytes(tail);
+    in.seekg(static_cast<std::streamoff>(size - tail));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(tail));
+    if (!in) {
+        return std::nullopt;
+    }
+    for (std::uint64_t at = tail - kEndRecord + 1; at-- > 0;) {
+        const unsigned char* end = bytes.data() + at;
+        if (end[0] != 'P' || end[1] != 'K' || end[2] != 5 || end[3] != 6) {
+            continue;
+        }
+        std::uint64_t count = std::max(little(end + 8, 2), little(end + 10, 2));
+        // A zip64 archive says so with a locator just before the end record.
+        if (at >= 20) {
+            const unsigned char* locator = end - 20;
+            if (locator[0] == 'P' && locator[1] == 'K' && locator[2] == 6 && locator[3] == 7) {
+                const std::uint64_t recordAt = little(locator + 8, 8);
+                std::array<unsigned char, 56> record{};
+                in.seekg(static_cast<std::streamoff>(std::min<std::uint64_t>(recordAt, size)));
+                in.read(reinterpret_cast<char*>(record.data()), record.size());
+                if (in && record[0] == 'P' && record[1] == 'K' && record[2] == 6 &&
+                    record[3] == 6) {
+                    count = std::max({count, little(record.data() + 24, 8),
+                                      little(record.data() + 32, 8)});
+                }
+            }
+        }
+        return count;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -77,6 +145,13 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
     if (!fs::is_regular_file(file, ec)) {
         throw PackError("The pack " + quoted(file) + " is not a file that can be read.");
     }
+    // libzip reads the whole directory when it opens an archive: a pack that
+    // declares more entries than a roster needs is refused before that.
+    if (const auto declared = declaredEntries(file); declared && *declared > limits_.maxEntries) {
+        throw PackError("The pack " + quoted(file) + " holds " + std::to_string(*declared) +
+                        " entries, more than a roster needs (at most " +
+                        std::to_string(limits_.maxEntries) + ").");
+    }
     int code = 0;
     archive_ = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (archive_ == nullptr) {
@@ -85,9 +160,25 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
         if (code == ZIP_ER_NOZIP && !startsLikeAZip(file)) {
             throw PackError("The pack " + quoted(file) + " is not a zip file.");
         }
+        // libzip will not open a directory that names one entry twice.
+        if (code == ZIP_ER_EXISTS) {
+            throw PackError("The pack " + quoted(file) +
+                            " holds two entries of the same name; a pack holds each file once.");
+        }
         throw PackError("The pack " + quoted(file) + " is damaged or cut short (" +
                         zipErrorText(code) + ").");
     }
+    try {
+        checkEntries();
+    } catch (...) {
+        zip_discard(archive_);
+        archive_ = nullptr;
+        throw;
+    }
+}
+
+void ZipReader::checkEntries() {
+    const fs::path& file = file_;
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits_.maxEntries) {
         throw PackError("The pack " + quoted(file) + " holds more entries than a roster needs.");
@@ -104,26 +195,46 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
         std::string name = stat.name;
         const bool folder = !name.empty() && name.back() == '/';
         const std::string path = folder ? name.substr(0, name.size() - 1) : name;
+        const std::string shownName = "\"" + shown(name) + "\"";
         if (!isSafeEntryName(path)) {
-            throw PackError("The pack " + quoted(file) + " holds the unsafe path \"" + name +
-                            "\" (a path must stay inside the pack).");
+            throw PackError("The pack " + quoted(file) + " holds the unsafe path " + shownName +
+                            " (a path must stay inside the pack).");
         }
         if (isLink(archive_, i)) {
-            throw PackError("The pack " + quoted(file) + " holds a link, \"" + name +
-                            "\"; packs hold plain files only.");
+            throw PackError("The pack " + quoted(file) + " holds a link, " + shownName +
+                            "; packs hold plain files only.");
         }
         if (!names.insert(path).second) {
-            throw PackError("The pack " + quoted(file) + " holds \"" + name + "\" twice.");
+            throw PackError("The pack " + quoted(file) + " holds " + shownName + " twice.");
+        }
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
+            stat.encryption_method != ZIP_EM_NONE) {
+            throw PackError("The pack " + quoted(file) + " holds " + shownName +
+                            " encrypted; packs are never encrypted.");
+        }
+        if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+            zip_compression_method_supported(static_cast<zip_int32_t>(stat.comp_method), 0) ==
+                0) {
+            throw PackError("The pack " + quoted(file) + " holds " + shownName +
+                            " packed in a way this game cannot unpack.");
         }
         total += stat.size;
-        const bool tooLarge = stat.size > limits_.maxEntryBytes || total > limits_.maxTotalBytes;
-        const bool tooPacked =
-            stat.size > limits_.ratioFloorBytes &&
-            stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits_.maxRatio;
-        if (tooLarge || tooPacked) {
+        if (stat.size > limits_.maxEntryBytes || total > limits_.maxTotalBytes) {
             throw PackError("The pack " + quoted(file) +
-                            " unpacks to more than a roster can hold (\"" + name +
-                            "\" alone claims " + std::to_string(stat.size) + " bytes).");
+                            " unpacks to more than a roster can hold (" + shownName +
+                            " alone claims " + std::to_string(stat.size) + " bytes).");
+        }
+        // roster.json is never unpacked, only read a bounded record at a
+        // time, and a long history of one holder compresses very well.
+        const bool tooPacked =
+            path != "roster.json" && stat.size > limits_.ratioFloorBytes &&
+            stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits_.maxRatio;
+        if (tooPacked) {
+            throw PackError("The pack " + quoted(file) + " holds " + shownName +
+                            ", which unpacks to more than " + std::to_string(limits_.maxRatio) +
+                            " times its packed size (" + std::to_string(stat.size) +
+                            " bytes from " + std::to_string(stat.comp_size) +
+                            "); pictures and themes never shrink that much.");
         }
     }
 }
@@ -311,7 +422,8 @@ void reportProgress(zip_t*, double share, void* state) {
 }
 } // namespace
 
-void ZipWriter::finish(const std::function<void(double)>& progress) {
+void ZipWriter::finish(const std::function<void(double)>& progress,
+                       const std::function<void()>& beforePlacing) {
     if (progress) {
         zip_register_progress_callback_with_state(
             archive_, 0.001, reportProgress, nullptr,
@@ -324,6 +436,14 @@ void ZipWriter::finish(const std::function<void(double)>& progress) {
     }
     archive_ = nullptr;
     std::error_code ec;
+    if (beforePlacing) {
+        try {
+            beforePlacing();
+        } catch (...) {
+            fs::remove(partial_, ec);
+            throw;
+        }
+    }
     fs::rename(partial_, target_, ec);
     if (ec) {
         fs::remove(partial_, ec);

@@ -59,6 +59,7 @@ public:
     void extractTo(const ZipEntry& entry, const std::filesystem::path& target);
 
 private:
+    void checkEntries();
     void readChunks(const ZipEntry& entry,
                     const std::function<void(const char*, std::size_t)>& sink);
 
@@ -85,7 +86,10 @@ public:
     // True when an entry of that name has been added.
     bool has(const std::string& name) const;
     // Writes everything; `progress` gets the share done, 0 to 1.
-    void finish(const std::function<void(double)>& progress = {});
+    // `beforePlacing` runs when the archive is whole, just before it is
+    // renamed into place; what it throws leaves the target as it was.
+    void finish(const std::function<void(double)>& progress = {},
+                const std::function<void()>& beforePlacing = {});
 
 private:
     std::filesystem::path target_;

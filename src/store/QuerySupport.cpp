@@ -21,7 +21,24 @@ std::int16_t insertRow(Database& db, std::string_view table,
         bindValues(statement);
         statement.run();
     }
-    const std::int64_t id = db.lastInsertId();
+    std::int64_t id = db.lastInsertId();
+    if (id > std::numeric_limits<std::int16_t>::max()) {
+        // The table's numbering has passed the last ID the game can hold
+        // (it never goes back, even after deletes); the row takes the lowest
+        // number that is free instead.
+        Statement lowest(db, "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM " + std::string(table) +
+                                 " WHERE ID = 1) THEN 1 ELSE (SELECT min(a.ID) + 1 FROM " +
+                                 std::string(table) +
+                                 " a WHERE a.ID BETWEEN 1 AND 32766 AND NOT EXISTS (SELECT 1 "
+                                 "FROM " +
+                                 std::string(table) + " b WHERE b.ID = a.ID + 1)) END");
+        if (lowest.step() && !lowest.isNull(0)) {
+            const std::int64_t free = lowest.integer(0);
+            Statement renumber(db, "UPDATE " + std::string(table) + " SET ID = ? WHERE ID = ?");
+            renumber.bind(1, free).bind(2, id).run();
+            id = free;
+        }
+    }
     if (id <= 0 || id > std::numeric_limits<std::int16_t>::max()) {
         // Leaving the transaction uncommitted takes the row back out.
         throw StoreError(StoreErrorKind::InvalidValue,

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -66,9 +67,41 @@ QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& pictur
     return static_cast<QMessageBox::StandardButton>(answer);
 }
 
+// The file kinds the game's dialogs list under their own names: the system's
+// (an Access "JET database" for .mdb) mean nothing to a player.
+class GameFileKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        const QString suffix = info.suffix().toLower();
+        if (info.isFile() && suffix == QLatin1String("mdb"))
+            return QStringLiteral("Roster");
+        if (info.isFile() && suffix == QLatin1String("zip"))
+            return QStringLiteral("Zip file");
+        if (info.isFile() && suffix == QLatin1String("txt"))
+            return QStringLiteral("Text file");
+        return QFileIconProvider::type(info);
+    }
+};
+
+} // namespace
+
+const QAbstractFileIconProvider& gameFileKinds() {
+    static const GameFileKinds kinds;
+    return kinds;
+}
+
+namespace {
+
 // Runs a file dialog to its end and deletes it (unless its parent went first):
 // the file chosen, or nothing when the player cancelled.
-std::optional<QString> runFileDialog(QPointer<QFileDialog> dialog) {
+std::optional<QString> runFileDialog(QPointer<QFileDialog> dialog, const QString& startFolder,
+                                     const QString& suggestedName = {}) {
+    // The kinds are named before the folder is read: what was read is kept.
+    dialog->setIconProvider(const_cast<QAbstractFileIconProvider*>(&gameFileKinds()));
+    dialog->setDirectory(startFolder);
+    // After the folder, so that the name is offered in it.
+    if (!suggestedName.isEmpty())
+        dialog->selectFile(suggestedName);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
     delete dialog.data();
@@ -107,14 +140,12 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& start
                                            const QString& filter, const QString& title,
                                            const QString& suggestedName) {
     QPointer<QFileDialog> dialog =
-        new QFileDialog(parent, fileDialogTitle(title), startFolder, qtFilterFrom(filter));
+        new QFileDialog(parent, fileDialogTitle(title), QString(), qtFilterFrom(filter));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // Replacing an existing log is the player's own choice.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!suggestedName.isEmpty())
-        dialog->selectFile(suggestedName);
-    const std::optional<QString> chosen = runFileDialog(dialog);
+    const std::optional<QString> chosen = runFileDialog(dialog, startFolder, suggestedName);
     if (!chosen)
         return std::nullopt;
     return completedSavePath(*chosen, filter);
@@ -123,10 +154,10 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& start
 std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& startFolder,
                                            const QString& filter, const QString& title) {
     QPointer<QFileDialog> dialog =
-        new QFileDialog(parent, fileDialogTitle(title), startFolder, qtFilterFrom(filter));
+        new QFileDialog(parent, fileDialogTitle(title), QString(), qtFilterFrom(filter));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    return runFileDialog(dialog);
+    return runFileDialog(dialog, startFolder);
 }
 
 QString completedSavePath(const QString& path, const QString& filter) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractFileIconProvider;
 class QWidget;
 
 namespace slamvale::ui {
@@ -59,6 +60,10 @@ public:
 
 // The title a file dialog shows: its job, or the game's name when it has none.
 QString fileDialogTitle(const QString& title);
+
+// What the file dialogs call each kind of file in their Type column: a
+// roster or backup (.mdb) is "Roster", not the system's database name.
+const QAbstractFileIconProvider& gameFileKinds();
 
 // Converts "Text Files (*.txt)|*.txt" into Qt's "Text Files (*.txt)" form.
 QString qtFilterFrom(const QString& filter);

@@ -1,6 +1,7 @@
 #include "PackFixture.h"
 
 #include "roster/RosterProgram.h"
+#include "store/NameFolding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,24 @@ std::string alphabetical(const std::string& json) {
     return nlohmann::json::parse(json).dump(2);
 }
 
+// `text` `count` times, comma-separated.
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += (i == 0 ? "" : ",") + text;
+    }
+    return out;
+}
+
+// before + i + after for i in 1..count, comma-separated.
+std::string numbered(const std::string& before, const std::string& after, int count) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) {
+        out += (i == 1 ? "" : ",") + before + std::to_string(i) + after;
+    }
+    return out;
+}
+
 std::vector<ZipItem> goodItems(std::string json = kGoodJson) {
     return {{"roster.json", std::move(json)}, {"wrestlers/zed.jpg", "zed's picture"}};
 }
@@ -133,7 +152,7 @@ std::vector<Case> badPacks() {
          "is damaged"},
         {"a zip bomb",
          entries({{"roster.json", kGoodJson}, {"wrestlers/zed.jpg", std::string(3u << 20, '\0')}}),
-         "unpacks to more than a roster can hold"},
+         "\"wrestlers/zed.jpg\", which unpacks to more than 200 times its packed size"},
         {"a path with ..", entries({{"roster.json", kGoodJson}, {"wrestlers/../../zed.jpg", "x"}}),
          "unsafe path \"wrestlers/../../zed.jpg\""},
         {"an absolute path", entries({{"roster.json", kGoodJson}, {"/tmp/zed.jpg", "x"}}),
@@ -142,6 +161,18 @@ std::vector<Case> badPacks() {
          entries({{"roster.json", kGoodJson}, {"wrestlers/zed.jpg", "/etc/passwd", true}}),
          "holds a link"},
         {"no roster.json", entries({{"wrestlers/zed.jpg", "x"}}), "holds no roster.json"},
+        {"a name given twice",
+         [](const fs::path& file) {
+             zipOf(file, {{"roster.json", kGoodJson}, {"wrestlers/zed.jpg", "a"},
+                          {"wrestlers/zeD.jpg", "b"}});
+             std::string bytes = fileBytes(file);
+             for (auto at = bytes.find("zeD.jpg"); at != std::string::npos;
+                  at = bytes.find("zeD.jpg", at)) {
+                 bytes[at + 2] = 'd';
+             }
+             writeBytes(file, bytes);
+         },
+         "holds two entries of the same name"},
         {"JSON that does not parse", json("\"belts\": [", "\"belts\": [[,"), "not valid JSON"},
         {"an unknown format", json("\"format\": 1", "\"format\": 2"),
          "reads roster packs of format 1, this one is of format 2"},
@@ -179,7 +210,28 @@ std::vector<Case> badPacks() {
         {"a syntax error after the last record",
          json("\"sub\": false}]\n}", "\"sub\": false}]\n}}"), "not valid JSON"},
         {"a name of megabytes", json("\"Wren Tally\"", "\"" + letters(3u << 20) + "\""),
-         "is longer than 25 characters"},
+         "a text or value longer than 4096 bytes"},
+        {"a number of megabytes", json("\"hp\": 40", "\"hp\": 4" + std::string(3u << 20, '0')),
+         "a text or value longer than 4096 bytes"},
+        {"a field no record has, of megabytes",
+         json("\"hp\": 40", "\"nickname\": \"" + letters(3u << 20) + "\", \"hp\": 40"),
+         "a text or value longer than 4096 bytes"},
+        {"a holders list of a hundred thousand names",
+         json("\"holders\": [\"Zed O'Malley\"]", "\"holders\": [" + repeated("\"Zed O'Malley\"", 100000) + "]"),
+         "belt 1: holds more than 1000 values"},
+        {"a wrestler with a hundred thousand moves",
+         json("\"moves\": [", "\"moves\": [" + repeated("1", 100000) + ","),
+         "wrestler 1: holds more than 1000 values"},
+        {"more brands than the game holds",
+         json("\"brands\": [\"Harborside\"]", "\"brands\": [\"Harborside\", " + numbered("\"B", "\"", 32767) + "]"),
+         "more than 32767 brands"},
+        {"more title changes than the game holds",
+         json("\"history\": [{\"holder\": \"Zed O'Malley\", \"date\": \"2024-01-20\"}]",
+              "\"history\": [" + repeated("{\"holder\": \"Zed O'Malley\", \"date\": \"2024-01-20\"}", 32768) + "]"),
+         "more than 32767 title changes"},
+        {"a thousand fields at the top",
+         json("\"format\": 1,", "\"format\": 1," + numbered("\"f", "\": 0", 1001) + ","),
+         "more than 1000 fields"},
         {"a field nested a hundred thousand deep", json("\"hp\": 40", "\"hp\": " + deep),
          "\"hp\" must be a whole number from 0 to 60"},
         {"nesting a hundred thousand deep, never closed",
@@ -266,7 +318,7 @@ TEST(PackReading, FieldsInAnyOrderAndFieldsItDoesNotKnowReadTheSame) {
     // Alphabetical order throughout, a field of a hundred thousand levels and
     // long text where no record is, and a field no record has.
     auto document = nlohmann::json::parse(kGoodJson);
-    document["comment"] = letters(200000);
+    document["comment"] = letters(4000); // long, but within what any text may be
     document["wrestlers"][0]["nickname"] = "The Harbor Rat";
     std::string text = document.dump(2);
     text.insert(1, "\"extra\": " + std::string(100000, '[') + std::string(100000, ']') + ",");
@@ -374,27 +426,51 @@ TEST(PackReading, AnExportedRosterJsonIsOneDocumentAWholeDocumentReaderTakes) {
     EXPECT_EQ(static_cast<std::size_t>(changes), stored);
 }
 
-TEST(PackReading, ARosterAPackCannotCarryIsNotExportedAndLeavesNoFile) {
+TEST(PackReading, RowsAPackCannotCarryAreLeftOutAndNamedAndTheRestIsExported) {
     ProgramFolder folder;
     {
         auto db = folder.open();
+        const auto wrestlers = store::listWrestlers(db);
         store::Statement rename(db, "UPDATE Wrestlers SET WrestlerName = ? WHERE ID = ?");
-        rename.bind(1, "A Name Far Too Long For The Column")
-            .bind(2, store::listWrestlers(db)[0].ID);
+        rename.bind(1, "A Name Far Too Long For The Column").bind(2, wrestlers[0].ID);
         rename.run();
+        store::Statement hp(db, "UPDATE Wrestlers SET HP = 99 WHERE ID = ?");
+        hp.bind(1, wrestlers[1].ID).run();
+        store::Statement twin(db, "UPDATE Wrestlers SET WrestlerName = ? WHERE ID = ?");
+        twin.bind(1, store::foldName(wrestlers[3].WrestlerName)).bind(2, wrestlers[2].ID).run();
+        store::Statement date(db, "UPDATE TitleHistory SET Date = '20 May 2024' WHERE ID = "
+                                  "(SELECT min(ID) FROM TitleHistory WHERE BeltID = (SELECT ID "
+                                  "FROM Belts WHERE BeltName = 'Nightfall Open'))");
+        date.run();
+        store::Statement far(db, "INSERT INTO Announcers (ID, AnnouncerName, Picture) "
+                                 "VALUES (40000, 'Far Away', '')");
+        far.run();
     }
-    const auto before = folderContents(folder.path());
+    const fs::path pack = folder.path() / "share.zip";
     std::ostringstream out;
     std::ostringstream err;
     const int code = rostertool::runRosterProgram(
-        std::vector<std::string>{"export", (folder.path() / "share.zip").string()}, folder.path(),
-        out, err);
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(err.str().find("The roster cannot be exported as it is: roster.json, wrestler 1: the "
-                             "name \"A Name Far Too Long For The Column\" is longer than 22"),
-              std::string::npos)
-        << err.str();
-    EXPECT_EQ(changedEntries(before, folderContents(folder.path())), std::vector<std::string>{});
+        std::vector<std::string>{"export", pack.string()}, folder.path(), out, err);
+    EXPECT_EQ(code, rostertool::kExitLeftOut) << err.str();
+    const std::string said = out.str();
+    for (const char* part :
+         {"left out: wrestler 1: the name \"A Name Far Too Long For The Column\" is longer than "
+          "22 characters",
+          "\"hp\" must be a whole number from 0 to 60", "appears twice",
+          "\"20 May 2024\" is not a date written as YYYY-MM-DD",
+          "The table Announcers holds a row with the ID 40000"}) {
+        EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+    }
+    // Everything else made it, and the pack imports.
+    EXPECT_NE(said.find("Exported 14 wrestlers"), std::string::npos) << said;
+    ProgramFolder other;
+    std::ostringstream importOut;
+    std::ostringstream importErr;
+    EXPECT_EQ(rostertool::runRosterProgram(
+                  std::vector<std::string>{"import", pack.string(), "--dry-run"}, other.path(),
+                  importOut, importErr),
+              0)
+        << importErr.str();
 }
 
 } // namespace

@@ -187,7 +187,20 @@ TEST(RosterPack, DryRunSaysWhatAnImportDoesAndChangesNothing) {
     const auto body = [](const std::string& out) {
         return out.substr(0, out.rfind('\n', out.size() - 2));
     };
-    EXPECT_EQ(body(dryRun.out), body(realRun.out));
+    // Line for line the same, but that the dry run says what it would do.
+    std::string said = body(dryRun.out);
+    for (const auto& [would, did] : std::vector<std::pair<std::string, std::string>>{
+             {"would add ", "added "},
+             {"would replace ", "replaced "},
+             {"would rename ", "renamed "},
+             {"would skip ", "skipped "}}) {
+        for (auto at = said.find(would); at != std::string::npos; at = said.find(would, at)) {
+            EXPECT_TRUE(at == 0 || said[at - 1] == '\n');
+            said.replace(at, would.size(), did);
+        }
+    }
+    EXPECT_EQ(said, body(realRun.out));
+    EXPECT_EQ(dryRun.out.find("\nadded "), std::string::npos);
     EXPECT_NE(dryRun.out.find("Dry run, nothing was changed"), std::string::npos);
 }
 
@@ -256,6 +269,9 @@ TEST(RosterPack, AKillDuringAnImportLeavesTheStoreAsItWas) {
                            [&](std::size_t, std::size_t total) { steps = total; });
     }
     ASSERT_GT(steps, 10u);
+    // Killed while the rows are written: the store is as it was. Killed
+    // while the files go in, the rows have committed: the next import puts
+    // the rest of the files in place.
     for (const std::size_t killAt : {std::size_t{1}, steps / 2, steps, steps + 2}) {
         SCOPED_TRACE(killAt);
         const pid_t child = fork();
@@ -277,7 +293,16 @@ TEST(RosterPack, AKillDuringAnImportLeavesTheStoreAsItWas) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         auto db = target.open();
         EXPECT_EQ(db.integrityCheck(), "ok");
-        EXPECT_EQ(rosterByName(db), before);
+        if (killAt <= steps) {
+            EXPECT_EQ(rosterByName(db), before);
+            continue;
+        }
+        EXPECT_NE(rosterByName(db), before);
+        const auto kestrel = store::findWrestlerByName(db, "Kestrel Vane");
+        ASSERT_TRUE(kestrel);
+        EXPECT_EQ(kestrel->Picture, "kestrel-vane-2.jpg");
+        roster::finishInterruptedImports(db, target.path());
+        EXPECT_TRUE(fs::is_regular_file(target.path() / "wrestlers" / "kestrel-vane-2.jpg"));
     }
 }
 

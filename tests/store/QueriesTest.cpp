@@ -107,18 +107,23 @@ TEST_F(QueriesTest, IdsAreNumberedByTheStoreAndNeverReused) {
     EXPECT_FALSE(findWrestler(db(), 1000).has_value());
 }
 
-TEST_F(QueriesTest, IdsBeyondSixteenBitsAreRefusedAndNothingIsStored) {
+TEST_F(QueriesTest, IdsBeyondSixteenBitsAreNeverHandedOutAndFreedOnesAreGivenAgain) {
     insertBrand(db(), {0, "First"});
     db().execute("UPDATE sqlite_sequence SET seq = 32766 WHERE name = 'Brands'");
     EXPECT_EQ(insertBrand(db(), {0, "Last"}), 32767);
+    // The numbering has passed the last ID the game holds: the lowest free one is used.
+    EXPECT_EQ(insertBrand(db(), {0, "Second"}), 2);
+    // With every ID taken, the row is refused and nothing is stored.
+    db().execute("WITH RECURSIVE n(x) AS (SELECT 3 UNION ALL SELECT x + 1 FROM n WHERE x < 32766) "
+                 "INSERT INTO Brands (ID, BrandName) SELECT x, 'Filler ' || x FROM n");
     try {
         insertBrand(db(), {0, "One Too Many"});
         FAIL() << "an ID beyond 16 bits was handed out";
     } catch (const StoreError& error) {
         EXPECT_EQ(error.kind(), StoreErrorKind::InvalidValue);
     }
-    EXPECT_EQ(names(listBrands(db()), &BrandRow::BrandName),
-              (std::vector<std::string>{"First", "Last"}));
+    EXPECT_FALSE(findBrandByName(db(), "One Too Many"));
+    EXPECT_EQ(listBrands(db()).size(), 32767u);
 }
 
 TEST_F(QueriesTest, NameLookupsIgnoreLetterCase) {

@@ -3,9 +3,12 @@
 #include "ui/Screen.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -31,6 +34,35 @@ namespace {
 TEST(Dialogs, FilterIsTurnedIntoQtForm) {
     EXPECT_EQ(qtFilterFrom("Text Files (*.txt)|*.txt"), "Text Files (*.txt)");
     EXPECT_EQ(qtFilterFrom("Pictures|*.jpg;*.jpeg|All|*"), "Pictures (*.jpg *.jpeg);;All (*)");
+}
+
+// The Type column of the real open dialog, as the player reads it.
+TEST(Dialogs, TheFileDialogCallsABackupARosterNotTheSystemsDatabaseKind) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"data-20240101-120000.mdb", "pack.zip", "match.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    QStringList kinds;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (model) {
+            const bool listed = QTest::qWaitFor(
+                [&] { return model->rowCount(model->index(folder.path())) == 3; }, 5000);
+            EXPECT_TRUE(listed);
+            for (const char* name : {"data-20240101-120000.mdb", "pack.zip", "match.txt"})
+                kinds << model->type(model->index(folder.filePath(QString::fromLatin1(name))));
+        }
+        dialog->reject();
+    });
+    QtDialogs dialogs;
+    EXPECT_FALSE(dialogs.openFile(nullptr, folder.path(), QStringLiteral("All|*")));
+    EXPECT_EQ(kinds, (QStringList{"Roster", "Zip file", "Text file"}));
 }
 
 // What the real message box looked like while it was open.

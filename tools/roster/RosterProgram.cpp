@@ -3,6 +3,7 @@
 #include "roster/Export.h"
 #include "roster/Import.h"
 #include "roster/PackError.h"
+#include "roster/PackFormat.h"
 #include "store/ProgramFolder.h"
 #include "store/Settings.h"
 #include "store/Startup.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: slamvale-roster export PACK.zip [--only NAME...]\n"
+    "usage: slamvale-roster export PACK.zip [--force] [--only NAME...]\n"
     "       slamvale-roster import PACK.zip [--dry-run] [--on-clash skip|replace|rename]\n"
     "       slamvale-roster backups\n"
     "       slamvale-roster restore FILE\n"
@@ -34,6 +35,9 @@ constexpr const char* kHelp =
     "\n"
     "Commands:\n"
     "  export PACK.zip        write the whole roster as a pack\n"
+    "    --force              replace PACK.zip when it is already there (never the\n"
+    "                         roster, the settings, a backup or another file of\n"
+    "                         the game's folder that is not a pack)\n"
     "    --only NAME...       only these wrestlers and the brands they belong to\n"
     "  import PACK.zip        merge a pack into the roster, all of it or nothing;\n"
     "                         backs up data.mdb first\n"
@@ -50,7 +54,8 @@ constexpr const char* kHelp =
     "slamvale.ini there.\n"
     "\n"
     "Exit codes: 0 done; 1 the roster or a file could not be read or written;\n"
-    "2 a wrong command line or a bad pack (nothing was changed).\n";
+    "2 a wrong command line or a bad pack (nothing was changed); 3 the pack was\n"
+    "exported without the rows it cannot carry, each listed with why.\n";
 
 struct BadUsage {
     std::string message;
@@ -61,6 +66,7 @@ struct Command {
     std::string file;
     std::vector<std::string> only;
     bool dryRun = false;
+    bool force = false;
     roster::OnClash onClash = roster::OnClash::Skip;
 };
 
@@ -80,6 +86,8 @@ Command parse(std::span<const std::string> args) {
         const std::string& arg = args[i];
         if (command.name == "export" && arg == "--only") {
             onlyList = true;
+        } else if (command.name == "export" && arg == "--force") {
+            command.force = true;
         } else if (command.name == "import" && arg == "--dry-run") {
             command.dryRun = true;
         } else if (command.name == "import" && arg == "--on-clash") {
@@ -126,16 +134,26 @@ store::Database openRoster(const fs::path& programDir, const std::string& passwo
 }
 
 int runExport(const Command& command, const fs::path& programDir, std::ostream& out) {
+    // Where a pack may not go is said before the roster is even opened.
+    roster::checkExportTarget(programDir, command.file);
     auto db =
         openRoster(programDir, store::databasePassword(programDir), store::OpenMode::ReadOnly);
-    const auto summary = roster::exportPack(db, programDir, command.file, command.only);
+    const auto summary =
+        roster::exportPack(db, programDir, command.file, command.only, {}, command.force);
+    for (const auto& row : summary.leftOut) {
+        out << "left out: " << roster::printable(row) << "\n";
+    }
+    for (const auto& thing : summary.notFiles) {
+        out << "not a file, left out: " << roster::printable(thing) << "\n";
+    }
     for (const auto& missing : summary.missing) {
-        out << "not found, left out: " << missing << "\n";
+        out << "not found, left out: " << roster::printable(missing) << "\n";
     }
     out << "Exported " << summary.wrestlers << " wrestlers, " << summary.brands << " brands, "
         << summary.belts << " belts, " << summary.announcers << " announcers, " << summary.moves
-        << " moves and " << summary.files << " files to " << command.file << "\n";
-    return kExitOk;
+        << " moves and " << summary.files << " files to " << roster::printable(command.file)
+        << "\n";
+    return summary.leftOut.empty() ? kExitOk : kExitLeftOut;
 }
 
 int runImport(const Command& command, const fs::path& programDir, std::ostream& out,
@@ -150,7 +168,9 @@ int runImport(const Command& command, const fs::path& programDir, std::ostream& 
     if (!command.dryRun) {
         roster::backUpBeforeFirstWrite(
             db, password, programDir, clock,
-            [&err](const std::string& problem) { err << "slamvale-roster: " << problem << "\n"; });
+            [&err](const std::string& problem) {
+                err << "slamvale-roster: " << roster::printable(problem) << "\n";
+            });
     }
     const auto report = roster::importPack(db, programDir, command.file, options);
     report.forEachLine([&out](std::string_view line) { out << line << "\n"; });
@@ -160,14 +180,15 @@ int runImport(const Command& command, const fs::path& programDir, std::ostream& 
 int runBackups(const fs::path& programDir, std::ostream& out) {
     const auto list = roster::listBackups(programDir, store::databasePassword(programDir));
     if (list.empty()) {
-        out << "No backups in " << roster::backupFolder(programDir).string() << "\n";
+        out << "No backups in " << roster::printable(roster::backupFolder(programDir).string())
+            << "\n";
     }
     for (const auto& backup : list) {
-        out << backup.file.filename().string();
+        out << roster::printable(backup.file.filename().string());
         if (backup.wrestlers) {
             out << "  " << *backup.wrestlers << " wrestlers, " << *backup.belts << " belts\n";
         } else {
-            out << "  cannot be opened: " << backup.problem << "\n";
+            out << "  cannot be opened: " << roster::printable(backup.problem) << "\n";
         }
     }
     return kExitOk;
@@ -175,20 +196,20 @@ int runBackups(const fs::path& programDir, std::ostream& out) {
 
 int runRestore(const Command& command, const fs::path& programDir, std::ostream& out,
                const roster::Clock& clock) {
+    // A bare name is a backup of backups/; a path says where it is.
     fs::path file = command.file;
-    const fs::path inFolder = roster::backupFolder(programDir) / file;
-    std::error_code ec;
-    if (file.filename() == file && !fs::exists(file, ec) && fs::exists(inFolder, ec)) {
-        file = inFolder;
+    if (command.file.find('/') == std::string::npos) {
+        file = roster::backupFolder(programDir) / file;
     }
+    std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         throw BadUsage{"there is no backup file " + command.file};
     }
     const std::string password = store::databasePassword(programDir);
     auto db = openRoster(programDir, password, store::OpenMode::ReadWrite);
     const auto previous = roster::restoreBackup(db, password, programDir, file, clock);
-    out << "Restored " << file.string() << "; the roster it replaced is in " << previous.string()
-        << "\n";
+    out << "Restored " << roster::printable(file.string()) << "; the roster it replaced is in "
+        << roster::printable(previous.string()) << "\n";
     return kExitOk;
 }
 
@@ -224,13 +245,18 @@ int runRosterProgram(std::span<const std::string> args, const fs::path& programD
         }
         return runRestore(command, programDir, out, clock);
     } catch (const BadUsage& bad) {
-        err << "slamvale-roster: " << bad.message << " (slamvale-roster --help says more)\n";
+        err << "slamvale-roster: " << roster::printable(bad.message)
+            << " (slamvale-roster --help says more)\n";
+        return kExitBadInput;
+    } catch (const roster::TargetExists& error) {
+        err << "slamvale-roster: " << roster::printable(error.what())
+            << " Give --force to replace it.\n";
         return kExitBadInput;
     } catch (const roster::PackError& error) {
-        err << "slamvale-roster: " << error.what() << "\n";
+        err << "slamvale-roster: " << roster::printable(error.what()) << "\n";
         return kExitBadInput;
     } catch (const std::exception& error) {
-        err << "slamvale-roster: " << error.what() << "\n";
+        err << "slamvale-roster: " << roster::printable(error.what()) << "\n";
         return kExitFailed;
     }
 }

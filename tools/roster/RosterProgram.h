@@ -13,6 +13,7 @@ namespace slamvale::rostertool {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;   // the store or a file could not be read or written
 inline constexpr int kExitBadInput = 2; // a wrong command line or a bad pack
+inline constexpr int kExitLeftOut = 3;  // exported, but rows a pack cannot carry were left out
 
 // Runs slamvale-roster with the arguments after the program's name, on the
 // program folder `programDir`. Reports go to `out`, problems to `err`.

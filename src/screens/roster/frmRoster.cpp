@@ -4,6 +4,7 @@
 #include "roster/Export.h"
 #include "roster/Import.h"
 #include "roster/PackError.h"
+#include "roster/PackFormat.h"
 #include "session/Session.h"
 #include "store/Settings.h"
 #include "ui/Dialogs.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <filesystem>
 
 namespace slamvale {
@@ -37,6 +39,15 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
     b->setAccessibleName(QString(caption).remove(QStringLiteral("...")));
     return b;
 }
+
+// The gold frame of the background, as shares of the window: the picture is
+// stretched over the whole window, and the controls stay inside the frame.
+constexpr double kFrameLeft = 4.5 / 342;
+constexpr double kFrameTop = 8.5 / 122;
+constexpr double kFrameRight = 4.5 / 342;
+constexpr double kFrameBottom = 7.5 / 122;
+constexpr int kInsideFrame = 12; // pixels between the frame and the controls
+constexpr int kBesideRivets = 16; // at the sides, where the rivets sit inside the frame
 
 QString joined(const std::vector<std::string>& lines) {
     QStringList out;
@@ -69,8 +80,9 @@ frmRoster::frmRoster(Session& session)
     prgWork = new QProgressBar(this);
     prgWork->setObjectName(QStringLiteral("prgWork"));
     prgWork->setAccessibleName(QStringLiteral("Progress"));
+    // Nothing has started: the bar is empty and shows no share.
     prgWork->setRange(0, 1);
-    prgWork->setValue(0);
+    prgWork->reset();
 
     txtReport = new QPlainTextEdit(this);
     txtReport->setObjectName(QStringLiteral("txtReport"));
@@ -87,6 +99,12 @@ frmRoster::frmRoster(Session& session)
     clash->addWidget(cboClash);
     grid->addLayout(clash, 1, 1);
     auto* layout = new QVBoxLayout(this);
+    const QSize size(ui::twips(7200), ui::twips(5400));
+    layout->setContentsMargins(
+        static_cast<int>(std::ceil(kFrameLeft * size.width())) + kBesideRivets,
+        static_cast<int>(std::ceil(kFrameTop * size.height())) + kInsideFrame,
+        static_cast<int>(std::ceil(kFrameRight * size.width())) + kBesideRivets,
+        static_cast<int>(std::ceil(kFrameBottom * size.height())) + kInsideFrame);
     layout->addLayout(grid);
     layout->addWidget(prgWork);
     layout->addWidget(txtReport, 1);
@@ -124,14 +142,34 @@ void frmRoster::report(const QString& text) {
 }
 
 void frmRoster::cmdExport_Click() {
-    const auto file = session_.dialogs().saveFile(this, QDir::homePath(), kPackFilter);
+    const auto file = session_.dialogs().saveFile(this, QDir::homePath(), kPackFilter,
+                                                  QStringLiteral("Export the Roster"),
+                                                  QStringLiteral("roster.zip"));
     if (!file)
         return;
+    const auto programDir = toPath(session_.programDir());
+    const auto target = toPath(*file);
+    // Where no pack may go is refused before anything is asked; a file that
+    // may be replaced is replaced only when the player says so.
+    bool replace = false;
+    try {
+        if (roster::checkExportTarget(programDir, target) == roster::ExportTarget::Replaces) {
+            if (!session_.dialogs().riskyQuestion(
+                    this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                              .arg(*file)))
+                return;
+            replace = true;
+        }
+    } catch (const std::exception& error) {
+        session_.dialogs().notice(this, QString::fromStdString(error.what()));
+        return;
+    }
     setBusy(true);
     try {
         const auto summary = roster::exportPack(
-            session_.db(), toPath(session_.programDir()), toPath(*file), {},
-            [this](double share) { showProgress(static_cast<std::size_t>(share * 1000), 1000); });
+            session_.db(), programDir, target, {},
+            [this](double share) { showProgress(static_cast<std::size_t>(share * 1000), 1000); },
+            replace);
         QString text = QStringLiteral("Exported %1 wrestlers, %2 brands, %3 belts, %4 announcers, "
                                       "%5 moves and %6 files to %7.")
                            .arg(summary.wrestlers)
@@ -141,8 +179,14 @@ void frmRoster::cmdExport_Click() {
                            .arg(summary.moves)
                            .arg(summary.files)
                            .arg(*file);
+        for (const auto& row : summary.leftOut)
+            text += QStringLiteral("\nleft out: ") + QString::fromStdString(roster::printable(row));
+        for (const auto& thing : summary.notFiles)
+            text += QStringLiteral("\nnot a file, left out: ") +
+                    QString::fromStdString(roster::printable(thing));
         for (const auto& missing : summary.missing)
-            text += QStringLiteral("\nnot found, left out: ") + QString::fromStdString(missing);
+            text += QStringLiteral("\nnot found, left out: ") +
+                    QString::fromStdString(roster::printable(missing));
         report(text);
     } catch (const std::exception& error) {
         report(QString());
@@ -152,7 +196,8 @@ void frmRoster::cmdExport_Click() {
 }
 
 void frmRoster::cmdImport_Click() {
-    const auto file = session_.dialogs().openFile(this, QDir::homePath(), kPackFilter);
+    const auto file = session_.dialogs().openFile(this, QDir::homePath(), kPackFilter,
+                                                  QStringLiteral("Import a Roster"));
     if (!file)
         return;
     roster::ImportOptions options;
@@ -168,10 +213,15 @@ void frmRoster::cmdImport_Click() {
             roster::importPack(session_.db(), programDir, toPath(*file), options, progress);
         report(joined(preview.lines()));
         setBusy(false);
-        if (!session_.dialogs().question(
-                this, QString::fromStdString(preview.totals()) +
-                          QStringLiteral("\n\nImport the pack into your roster? A backup of the "
-                                         "roster is made first.")))
+        // Replacing the player's own rows is destructive: No is the default then.
+        const QString question =
+            QString::fromStdString(preview.totals()) +
+            QStringLiteral("\n\nImport the pack into your roster? A backup of the "
+                           "roster is made first.");
+        const bool yes = options.onClash == roster::OnClash::Replace
+                             ? session_.dialogs().riskyQuestion(this, question)
+                             : session_.dialogs().question(this, question);
+        if (!yes)
             return;
         setBusy(true);
         options.dryRun = false;
@@ -197,7 +247,8 @@ void frmRoster::cmdImport_Click() {
 void frmRoster::cmdRestore_Click() {
     const auto programDir = toPath(session_.programDir());
     const auto file = session_.dialogs().openFile(
-        this, QString::fromStdString(roster::backupFolder(programDir).string()), kBackupFilter);
+        this, QString::fromStdString(roster::backupFolder(programDir).string()), kBackupFilter,
+        QStringLiteral("Restore a Backup"));
     if (!file)
         return;
     if (!session_.dialogs().riskyQuestion(

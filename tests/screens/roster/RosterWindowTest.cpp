@@ -100,8 +100,11 @@ TEST_F(RosterWindowTest, ExportThenImportWithAPreviewAndABackupFirst) {
     EXPECT_TRUE(dialogs_.questions()[0].startsWith(
         "Dry run, nothing was changed: would have 0 added, 0 replaced, 26 renamed, 54 skipped."))
         << dialogs_.questions()[0].toStdString();
+    // Nothing was done yet, and the report says so line by line.
     EXPECT_TRUE(window->txtReport->toPlainText().contains(
-        "renamed wrestler \"Kestrel Vane\" as \"Kestrel Vane (2)\""));
+        "would rename wrestler \"Kestrel Vane\" as \"Kestrel Vane (2)\""));
+    EXPECT_FALSE(window->txtReport->toPlainText().contains("\nrenamed "));
+    EXPECT_FALSE(dialogs_.asked().back().defaultNo); // renaming loses nothing
     EXPECT_FALSE(store::findWrestlerByName(session_.db(), "Kestrel Vane (2)"));
     EXPECT_TRUE(roster::backupFiles(folder_.path()).empty());
 
@@ -137,6 +140,104 @@ TEST_F(RosterWindowTest, ABadPackIsToldAndChangesNothing) {
     EXPECT_TRUE(dialogs_.questions().isEmpty());
     EXPECT_EQ(test::fileBytes(folder_.path() / "data.mdb"), before);
     EXPECT_TRUE(window->cmdImport->isEnabled());
+}
+
+TEST_F(RosterWindowTest, ExportRefusesTheRosterItselfAndAsksBeforeReplacingAFile) {
+    frmRoster* window = openFromTheMenu();
+    ASSERT_NE(window, nullptr);
+    const fs::path store = folder_.path() / "data.mdb";
+    const std::string before = test::fileBytes(store);
+    // The player types the roster's own name into the save dialog.
+    dialogs_.saveAsNext(QString::fromStdString(store.string()));
+    click(window->cmdExport);
+    ASSERT_EQ(dialogs_.notices().size(), 1);
+    EXPECT_TRUE(dialogs_.notices()[0].contains("that is the roster itself"))
+        << dialogs_.notices()[0].toStdString();
+    EXPECT_TRUE(dialogs_.questions().isEmpty());
+    EXPECT_EQ(test::fileBytes(store), before);
+    EXPECT_TRUE(store::findWrestlerByName(session_.db(), "Kestrel Vane"));
+
+    // A file of the player's elsewhere: asked first, No the default, and No keeps it.
+    const fs::path mine = elsewhere_.path() / "mine.zip";
+    test::writeBytes(mine, "the player's own file");
+    dialogs_.saveAsNext(QString::fromStdString(mine.string()));
+    dialogs_.answerNext(false);
+    click(window->cmdExport);
+    ASSERT_EQ(dialogs_.questions().size(), 1);
+    EXPECT_TRUE(dialogs_.questions()[0].contains("already exists"));
+    EXPECT_TRUE(dialogs_.asked().back().defaultNo);
+    EXPECT_EQ(test::fileBytes(mine), "the player's own file");
+
+    dialogs_.saveAsNext(QString::fromStdString(mine.string()));
+    dialogs_.answerNext(true);
+    click(window->cmdExport);
+    EXPECT_TRUE(window->txtReport->toPlainText().startsWith("Exported 17 wrestlers"));
+    EXPECT_EQ(test::fileBytes(mine).substr(0, 2), "PK");
+}
+
+TEST_F(RosterWindowTest, ReplaceMineIsAskedWithNoAsTheDefault) {
+    frmRoster* window = openFromTheMenu();
+    ASSERT_NE(window, nullptr);
+    const QString pack = QString::fromStdString((elsewhere_.path() / "mine.zip").string());
+    dialogs_.saveAsNext(pack);
+    click(window->cmdExport);
+    window->cboClash->setFocus();
+    QTest::keyClick(window->cboClash, Qt::Key_Home);
+    QTest::keyClick(window->cboClash, Qt::Key_Down);
+    ASSERT_EQ(window->cboClash->currentText(), "Replace mine");
+    dialogs_.openNext(pack);
+    click(window->cmdImport);
+    ASSERT_EQ(dialogs_.questions().size(), 1);
+    EXPECT_TRUE(dialogs_.asked().back().defaultNo);
+}
+
+TEST_F(RosterWindowTest, TheBarIsBlankBeforeAndFullAfterAnImportThatSkipsEverything) {
+    frmRoster* window = openFromTheMenu();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->prgWork->text(), QString());
+    const QString pack = QString::fromStdString((elsewhere_.path() / "mine.zip").string());
+    dialogs_.saveAsNext(pack);
+    click(window->cmdExport);
+    // The roster's own pack back into it: every row and every file is skipped.
+    dialogs_.openNext(pack);
+    dialogs_.answerNext(true);
+    click(window->cmdImport);
+    ASSERT_TRUE(window->txtReport->toPlainText().endsWith("Import done: 0 added, 0 replaced, 0 "
+                                                          "renamed, 80 skipped."))
+        << window->txtReport->toPlainText().toStdString();
+    EXPECT_EQ(window->prgWork->value(), window->prgWork->maximum());
+    EXPECT_EQ(window->prgWork->text(), "100%");
+}
+
+TEST_F(RosterWindowTest, EveryControlLiesInsideTheGoldFrame) {
+    frmRoster* window = openFromTheMenu();
+    ASSERT_NE(window, nullptr);
+    // The frame of the background picture, stretched over the window; its
+    // line is a pixel wide, and a control keeps clear of it.
+    const QSizeF size = window->size();
+    const QRectF frame(4.5 / 342 * size.width(), 8.5 / 122 * size.height(),
+                       333.0 / 342 * size.width(), 106.0 / 122 * size.height());
+    const QRectF inside = frame.adjusted(2, 2, -2, -2);
+    // The four rivets in the frame's corners (circles of radius 3 in the picture).
+    std::vector<QRectF> rivets;
+    for (const QPointF centre : {QPointF(11, 15), QPointF(331, 15), QPointF(11, 111),
+                                 QPointF(331, 111)}) {
+        rivets.emplace_back((centre.x() - 3) / 342 * size.width(),
+                            (centre.y() - 3) / 122 * size.height(), 6.0 / 342 * size.width(),
+                            6.0 / 122 * size.height());
+    }
+    for (QWidget* control :
+         {static_cast<QWidget*>(window->cmdExport), static_cast<QWidget*>(window->cmdImport),
+          static_cast<QWidget*>(window->cmdRestore), static_cast<QWidget*>(window->cmdClose),
+          static_cast<QWidget*>(window->cboClash), static_cast<QWidget*>(window->prgWork),
+          static_cast<QWidget*>(window->txtReport)}) {
+        const QRect box(control->mapTo(window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(inside.contains(QRectF(box)))
+            << control->objectName().toStdString() << " at " << box.x() << "," << box.y() << " "
+            << box.width() << "x" << box.height();
+        for (const QRectF& rivet : rivets)
+            EXPECT_FALSE(rivet.intersects(QRectF(box))) << control->objectName().toStdString();
+    }
 }
 
 } // namespace
