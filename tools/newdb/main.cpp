@@ -1,6 +1,7 @@
 // slamvale-newdb [PATH]: makes a fresh data.mdb with the starter roster.
 
 #include "newdb/NewDatabase.h"
+#include "newdb/PlayerFolder.h"
 #include "newdb/Roster.h"
 #include "newdb/RosterData.h"
 #include "store/ProgramFolder.h"
