@@ -123,8 +123,9 @@ TEST(ProgramFolderTest, NoFolderIsChosenWithoutAReason) {
             return !environment.slamvaleHome.empty();
         });
         EXPECT_EQ(chosen, (FolderChoice{std::nullopt, problem})) << environment.slamvaleHome;
-        if (!environment.slamvaleHome.empty())
+        if (!environment.slamvaleHome.empty()) {
             EXPECT_FALSE(looked) << environment.slamvaleHome;
+        }
     }
 }
 

@@ -67,7 +67,7 @@ struct Command {
 };
 
 // How every program of the game words a mistake on its command line.
-std::string quoted(const std::string& arg) {
+std::string inQuotes(const std::string& arg) {
     return "'" + arg + "'";
 }
 
@@ -85,8 +85,8 @@ Command parse(std::span<const std::string> args) {
     if (command.name != "export" && command.name != "import" && command.name != "backups" &&
         command.name != "restore") {
         throw BadUsage{command.name.starts_with("-") && !optionsEnd
-                           ? "unknown option " + quoted(command.name)
-                           : "unknown command " + quoted(command.name)};
+                           ? "unknown option " + inQuotes(command.name)
+                           : "unknown command " + inQuotes(command.name)};
     }
     bool onlyList = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -99,7 +99,7 @@ Command parse(std::span<const std::string> args) {
             } else if (command.file.empty() && command.name != "backups") {
                 command.file = arg;
             } else {
-                throw BadUsage{"unexpected argument " + quoted(arg)};
+                throw BadUsage{"unexpected argument " + inQuotes(arg)};
             }
         } else if (command.name == "export" && arg == "--only") {
             onlyList = true;
@@ -120,13 +120,13 @@ Command parse(std::span<const std::string> args) {
                 throw BadUsage{"--on-clash takes skip, replace or rename, not " + mode};
             }
         } else if (arg.starts_with("--") || (arg.starts_with("-") && arg.size() > 1 && !onlyList)) {
-            throw BadUsage{"unknown option " + quoted(arg)};
+            throw BadUsage{"unknown option " + inQuotes(arg)};
         } else if (onlyList) {
             command.only.push_back(arg);
         } else if (command.file.empty() && command.name != "backups") {
             command.file = arg;
         } else {
-            throw BadUsage{"unexpected argument " + quoted(arg)};
+            throw BadUsage{"unexpected argument " + inQuotes(arg)};
         }
     }
     if (command.name != "backups" && command.file.empty()) {
