@@ -37,7 +37,7 @@ second="$(env -u SOURCE_DATE_EPOCH "$source_dir/scripts/make-deb.sh" "$build_dir
 cmp -s "$deb" "$second" || fail "two packs of one build differ"
 released="$(date -u -d "$(sed -n '0,/^ -- .*  /s/^ -- .*  //p' "$source_dir/packaging/changelog")" +%s)"
 expect_eq "the time of the package's members" "$(date -u -d "@$released" '+%Y-%m-%d %H:%M')" \
-    "$(dpkg-deb -c "$deb" | awk 'NR == 1 { print $4, $5 }')"
+    "$(TZ=UTC dpkg-deb -c "$deb" | awk 'NR == 1 { print $4, $5 }')"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_eq Package slamvale "$(field Package)"
@@ -183,7 +183,7 @@ for line in "slamvale-newdb" "slamvale-sim --wrestlers A,B --matches 1" "slamval
         "$(cat "$work/stderr")"
 done
 # The game says the same before its message box (left open, so it is ended here).
-timeout 20 "${player_env[@]}" "SLAMVALE_HOME=~/Slamvale" QT_QPA_PLATFORM=offscreen \
+timeout 10 "${player_env[@]}" "SLAMVALE_HOME=~/Slamvale" QT_QPA_PLATFORM=offscreen \
     "$root/usr/games/slamvale" >"$work/stdout" 2>"$work/stderr" || true
 grep -qxF "slamvale: $relative_home_refused" "$work/stderr" ||
     fail "the game's words for a relative SLAMVALE_HOME: $(cat "$work/stderr")"
