@@ -66,8 +66,8 @@ int main(int argc, char* argv[]) {
 
     const FolderOutcome outcome = preparedProgramFolder();
     // Task bars pair the windows with the menu entry of this name.
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(slamvale::kDesktopFileName.data(),
-                                                          slamvale::kDesktopFileName.size()));
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(slamvale::kDesktopFileName.data(), slamvale::kDesktopFileName.size()));
     QApplication app(argc, argv);
 
     slamvale::ui::QtDialogs dialogs;

@@ -39,7 +39,9 @@ TEST(CommandLineTest, OnlyHelpVersionAndQtsOwnOptionsAreAccepted) {
         {{"--"}, Action::Play, ""},
         {{"-platform", "xcb", "--"}, Action::Play, ""},
         {{"--", "--help"}, Action::Refuse, "slamvale: unexpected argument '--help' (see --help)"},
-        {{"--", "-style", "x"}, Action::Refuse, "slamvale: unexpected argument '-style' (see --help)"},
+        {{"--", "-style", "x"},
+         Action::Refuse,
+         "slamvale: unexpected argument '-style' (see --help)"},
         // The first mistake stops the reading: a later --help is not reached.
         {{"--bogus", "--help"}, Action::Refuse, "slamvale: unknown option '--bogus' (see --help)"},
     };

@@ -70,7 +70,8 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
         {{"--", "--help"}, "slamvale-roster: unknown command '--help'"},
         {{"backups", "--", "extra"}, "slamvale-roster: unexpected argument 'extra'"},
         {{"restore", "a.mdb", "--", "b.mdb"}, "slamvale-roster: unexpected argument 'b.mdb'"},
-        {{"import", "--", "p.zip", "--dry-run"}, "slamvale-roster: unexpected argument '--dry-run'"},
+        {{"import", "--", "p.zip", "--dry-run"},
+         "slamvale-roster: unexpected argument '--dry-run'"},
     };
     for (const auto& c : cases) {
         const ToolRun r = run(folder.path(), c.args);

@@ -92,7 +92,8 @@ TEST(ProgramFolderTest, TheFirstRuleThatAppliesChoosesTheFolder) {
             return c.foldersWithDatabase.count(dir.string()) != 0;
         });
         EXPECT_EQ(chosen.folder, c.expected) << c.what;
-        EXPECT_EQ(chosen.problem.empty(), c.expected.has_value()) << c.what << ": " << chosen.problem;
+        EXPECT_EQ(chosen.problem.empty(), c.expected.has_value())
+            << c.what << ": " << chosen.problem;
         // Only the two places a roster may already lie are looked at.
         for (const std::string& dir : asked)
             EXPECT_TRUE(dir == kProgram || dir == "/home/ann/Slamvale") << c.what << ": " << dir;
@@ -117,11 +118,12 @@ TEST(ProgramFolderTest, NoFolderIsChosenWithoutAReason) {
     };
     for (const auto& [environment, problem] : cases) {
         bool looked = false;
-        const FolderChoice chosen = chooseProgramFolder(environment, kProgram, [&](const fs::path&) {
-            looked = true;
-            // A roster beside the program must not win over the refusal.
-            return !environment.slamvaleHome.empty();
-        });
+        const FolderChoice chosen =
+            chooseProgramFolder(environment, kProgram, [&](const fs::path&) {
+                looked = true;
+                // A roster beside the program must not win over the refusal.
+                return !environment.slamvaleHome.empty();
+            });
         EXPECT_EQ(chosen, (FolderChoice{std::nullopt, problem})) << environment.slamvaleHome;
         if (!environment.slamvaleHome.empty()) {
             EXPECT_FALSE(looked) << environment.slamvaleHome;
@@ -134,7 +136,8 @@ TEST(ProgramFolderTest, NoFolderIsChosenWithoutAReason) {
 TEST(ProgramFolderTest, TheProcessEnvironmentIsReadByTheSameRule) {
     const char* saved = std::getenv("SLAMVALE_HOME");
     const std::string before = saved ? saved : "";
-    const fs::path file = fs::temp_directory_path() / ("slamvale-home-file-" + std::to_string(::getpid()));
+    const fs::path file =
+        fs::temp_directory_path() / ("slamvale-home-file-" + std::to_string(::getpid()));
     { std::ofstream(file) << "not a folder"; }
     const std::vector<std::pair<std::string, std::string>> cases{
         {file.string(), "The folder SLAMVALE_HOME names, '" + file.string() +

@@ -126,7 +126,8 @@ TEST(PlayerFolderTest, AFolderWithARosterGetsOnlyTheMediaFoldersItLacks) {
     const std::vector<Case> cases{
         {"a roster alone",
          {},
-         {{"wrestlers/kestrel-vane.jpg", "kestrel's picture"}, {"sounds/tag.mp3", "the tag sound"}}},
+         {{"wrestlers/kestrel-vane.jpg", "kestrel's picture"},
+          {"sounds/tag.mp3", "the tag sound"}}},
         {"an emptied wrestlers folder", {"wrestlers"}, {{"sounds/tag.mp3", "the tag sound"}}},
         {"every media folder", {"wrestlers", "sounds"}, {}},
     };
@@ -239,8 +240,8 @@ TEST(PlayerFolderTest, FoldersMadeOnTheWayArePrivate) {
         return fs::status(path).permissions() & fs::perms::all;
     };
     EXPECT_EQ(modeOf(home), fs::perms(0755));
-    for (const fs::path& made : {home / ".local", home / ".local" / "share",
-                                 home / ".local" / "share" / "slamvale"})
+    for (const fs::path& made :
+         {home / ".local", home / ".local" / "share", home / ".local" / "share" / "slamvale"})
         EXPECT_EQ(modeOf(made), fs::perms::owner_all) << made;
 }
 

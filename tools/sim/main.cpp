@@ -16,6 +16,6 @@ int main(int argc, char* argv[]) {
         std::cerr << "slamvale-sim: " << choice.problem << '\n';
         return slamvale::sim::kExitFailure;
     }
-    return slamvale::sim::runProgram(args, choice.folder ? choice.folder->path : std::filesystem::path(), std::cout,
-                                     std::cerr);
+    return slamvale::sim::runProgram(
+        args, choice.folder ? choice.folder->path : std::filesystem::path(), std::cout, std::cerr);
 }
