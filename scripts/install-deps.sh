@@ -15,7 +15,7 @@ packages=(
     nlohmann-json3-dev
     fonts-dejavu-core
     dpkg-dev file lintian desktop-file-utils appstream man-db
-    xvfb xdotool
+    xvfb xdotool x11-utils
 )
 
 missing=()

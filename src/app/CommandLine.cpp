@@ -36,6 +36,12 @@ CommandLineRequest refuse(std::string message) {
 CommandLineRequest readCommandLine(std::span<const std::string> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        // The end of the options; the game takes no other arguments.
+        if (arg == "--") {
+            if (i + 1 < args.size())
+                return refuse("unexpected argument '" + args[i + 1] + "' (see --help)");
+            break;
+        }
         if (arg == "-h" || arg == "--help")
             return {CommandLineRequest::Action::Help, {}};
         if (arg == "--version")
@@ -48,7 +54,7 @@ CommandLineRequest readCommandLine(std::span<const std::string> args) {
         name = name.substr(0, equals);
         if (oneOf(name, kQtOptionsWithValue)) {
             if (!hasValue && ++i == args.size())
-                return refuse("the option '" + std::string(arg) + "' needs a value");
+                return refuse("the option '" + std::string(arg) + "' needs a value (see --help)");
             continue;
         }
         if (oneOf(name, kQtFlags) && !hasValue)
@@ -59,7 +65,7 @@ CommandLineRequest readCommandLine(std::span<const std::string> args) {
 }
 
 std::string helpText() {
-    return "Usage: slamvale [--help | --version]\n"
+    return "Usage: slamvale [--help | --version] [--]\n"
            "\n"
            "Starts Slamvale, a game that simulates professional-wrestling matches in text.\n"
            "Keep a roster of wrestlers, brands, championship belts and announcers, set up a\n"
@@ -68,6 +74,7 @@ std::string helpText() {
            "Options:\n"
            "  -h, --help     show this help and end\n"
            "  --version      show the version and end\n"
+           "  --             ends the options (the game takes no other arguments)\n"
            "Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed on to Qt.\n"
            "\n" +
            store::programFolderHelp() +

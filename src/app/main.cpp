@@ -2,6 +2,7 @@
 // program folder (data.mdb, slamvale.ini and the six media folders); the
 // first start of a player makes it from the shipped starter roster and media.
 
+#include "Version.h"
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "engine/Rng.h"
@@ -33,16 +34,15 @@ FolderOutcome preparedProgramFolder() {
     using namespace slamvale;
     const auto programDir = store::executableFolder();
     const auto chosen = store::findProgramFolder(programDir);
-    if (!chosen)
-        return {std::nullopt, "Slamvale cannot tell where to keep your data: neither HOME nor "
-                              "SLAMVALE_HOME is set."};
+    if (!chosen.folder)
+        return {std::nullopt, chosen.problem};
     try {
-        newdb::preparePlayerFolder(chosen->path, store::shippedStarterMedia(programDir),
+        newdb::preparePlayerFolder(chosen.folder->path, store::shippedStarterMedia(programDir),
                                    newdb::parseRoster(newdb::starterRosterJson()));
     } catch (const std::exception& error) {
         return {std::nullopt, error.what()};
     }
-    return {chosen->path, {}};
+    return {chosen.folder->path, {}};
 }
 
 } // namespace
@@ -65,6 +65,9 @@ int main(int argc, char* argv[]) {
     }
 
     const FolderOutcome outcome = preparedProgramFolder();
+    // Task bars pair the windows with the menu entry of this name.
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(slamvale::kDesktopFileName.data(), slamvale::kDesktopFileName.size()));
     QApplication app(argc, argv);
 
     slamvale::ui::QtDialogs dialogs;

@@ -9,26 +9,41 @@ namespace slamvale::store {
 
 namespace fs = std::filesystem;
 
-std::optional<ProgramFolder>
-chooseProgramFolder(const FolderEnvironment& environment, const fs::path& programDir,
-                    const std::function<bool(const fs::path&)>& holdsDatabase) {
-    if (!environment.slamvaleHome.empty())
-        return ProgramFolder{fs::path(environment.slamvaleHome), FolderSource::Environment};
+namespace {
+
+std::string badHome(const std::string& value, const char* why) {
+    return "The folder SLAMVALE_HOME names, '" + value + "', cannot be used: " + why;
+}
+
+} // namespace
+
+FolderChoice chooseProgramFolder(const FolderEnvironment& environment, const fs::path& programDir,
+                                 const std::function<bool(const fs::path&)>& holdsDatabase) {
+    if (!environment.slamvaleHome.empty()) {
+        const fs::path home(environment.slamvaleHome);
+        if (!home.is_absolute())
+            return {std::nullopt, badHome(environment.slamvaleHome,
+                                          "it is not an absolute path (give the whole path, "
+                                          "starting with '/').")};
+        return {ProgramFolder{home, FolderSource::Environment}, {}};
+    }
     if (!programDir.empty() && holdsDatabase(programDir))
-        return ProgramFolder{programDir, FolderSource::BesideProgram};
+        return {ProgramFolder{programDir, FolderSource::BesideProgram}, {}};
     const bool haveHome = !environment.home.empty();
     if (haveHome) {
         const fs::path playFolder = fs::path(environment.home) / kPlayFolderName;
         if (holdsDatabase(playFolder))
-            return ProgramFolder{playFolder, FolderSource::PlayFolder};
+            return {ProgramFolder{playFolder, FolderSource::PlayFolder}, {}};
     }
     const fs::path xdg(environment.xdgDataHome);
     if (xdg.is_absolute())
-        return ProgramFolder{xdg / kPerUserFolderName, FolderSource::PerUser};
+        return {ProgramFolder{xdg / kPerUserFolderName, FolderSource::PerUser}, {}};
     if (haveHome)
-        return ProgramFolder{fs::path(environment.home) / ".local" / "share" / kPerUserFolderName,
-                             FolderSource::PerUser};
-    return std::nullopt;
+        return {ProgramFolder{fs::path(environment.home) / ".local" / "share" / kPerUserFolderName,
+                              FolderSource::PerUser},
+                {}};
+    return {std::nullopt, "Slamvale cannot tell where to keep your data: neither HOME nor "
+                          "SLAMVALE_HOME is set."};
 }
 
 fs::path executableFolder() {
@@ -47,18 +62,19 @@ FolderEnvironment processEnvironment() {
     return {read("SLAMVALE_HOME"), read("XDG_DATA_HOME"), read("HOME")};
 }
 
-std::optional<ProgramFolder> findProgramFolder(const fs::path& programDir) {
-    FolderEnvironment environment = processEnvironment();
-    if (!environment.slamvaleHome.empty()) {
-        std::error_code ec;
-        const fs::path absolute = fs::absolute(environment.slamvaleHome, ec);
-        if (!ec)
-            environment.slamvaleHome = absolute.string();
-    }
-    return chooseProgramFolder(environment, programDir, [](const fs::path& folder) {
+FolderChoice findProgramFolder(const fs::path& programDir) {
+    const FolderEnvironment environment = processEnvironment();
+    FolderChoice choice = chooseProgramFolder(environment, programDir, [](const fs::path& folder) {
         std::error_code ec;
         return fs::exists(folder / kDatabaseFileName, ec);
     });
+    if (choice.folder && choice.folder->source == FolderSource::Environment) {
+        std::error_code ec;
+        const auto status = fs::status(choice.folder->path, ec);
+        if (fs::exists(status) && !fs::is_directory(status))
+            return {std::nullopt, badHome(environment.slamvaleHome, "it is not a folder.")};
+    }
+    return choice;
 }
 
 fs::path shippedDataFolder(const fs::path& programDir) {
@@ -71,10 +87,11 @@ fs::path shippedStarterMedia(const fs::path& programDir) {
 
 std::string programFolderHelp() {
     return "Where data lives: the roster (data.mdb), slamvale.ini, the pictures, the music and\n"
-           "the match logs are kept in one folder: $SLAMVALE_HOME if it is set; else the\n"
-           "program's own folder when it holds data.mdb; else ~/Slamvale when it holds\n"
-           "data.mdb (made by play.sh); else $XDG_DATA_HOME/slamvale, by default\n"
-           "~/.local/share/slamvale.\n";
+           "the match logs are kept in one folder: $SLAMVALE_HOME if it is set (it must be an\n"
+           "absolute path); else the program's own folder when it holds data.mdb; else\n"
+           "~/Slamvale when it holds data.mdb (made by play.sh); else $XDG_DATA_HOME/slamvale,\n"
+           "by default ~/.local/share/slamvale. Without any of these (no HOME) the program\n"
+           "stops and says so.\n";
 }
 
 } // namespace slamvale::store

@@ -33,18 +33,29 @@ struct ProgramFolder {
     friend bool operator==(const ProgramFolder&, const ProgramFolder&) = default;
 };
 
+// The folder the rule chose, or one sentence saying why there is none.
+struct FolderChoice {
+    std::optional<ProgramFolder> folder;
+    std::string problem;
+
+    friend bool operator==(const FolderChoice&, const FolderChoice&) = default;
+};
+
 inline constexpr std::string_view kPlayFolderName = "Slamvale";
 inline constexpr std::string_view kPerUserFolderName = "slamvale";
 
 // The rule, in this order:
-//   1. SLAMVALE_HOME, whatever it holds;
+//   1. SLAMVALE_HOME, which must be an absolute path (a value such as
+//      "~/Slamvale" would otherwise make a folder named "~" wherever the
+//      program was started, and each program would find a different one);
 //   2. the executable's folder, when it holds data.mdb;
 //   3. ~/Slamvale, when it holds data.mdb;
 //   4. $XDG_DATA_HOME/slamvale when XDG_DATA_HOME is an absolute path (the
 //      base-directory rules ignore a relative one), else ~/.local/share/slamvale.
-// `holdsDatabase` answers whether a folder holds data.mdb. Nothing when no
-// rule applies (no SLAMVALE_HOME, no HOME and no usable XDG_DATA_HOME).
-std::optional<ProgramFolder>
+// `holdsDatabase` answers whether a folder holds data.mdb. No folder, with
+// the reason, for a relative SLAMVALE_HOME and when no rule applies (no
+// SLAMVALE_HOME, no HOME and no usable XDG_DATA_HOME).
+FolderChoice
 chooseProgramFolder(const FolderEnvironment& environment, const std::filesystem::path& programDir,
                     const std::function<bool(const std::filesystem::path&)>& holdsDatabase);
 
@@ -55,9 +66,10 @@ std::filesystem::path executableFolder();
 FolderEnvironment processEnvironment();
 
 // chooseProgramFolder on this process's environment and the real file
-// system, for an executable in `programDir`. A relative SLAMVALE_HOME is
-// taken from the current folder. Nothing when no rule applies.
-std::optional<ProgramFolder> findProgramFolder(const std::filesystem::path& programDir);
+// system, for an executable in `programDir`; a SLAMVALE_HOME that names
+// something other than a folder is refused too. Every program of the game
+// asks this, so that all of them agree on the folder or on why there is none.
+FolderChoice findProgramFolder(const std::filesystem::path& programDir);
 
 // What the package ships beside the programs: <prefix>/share/slamvale for
 // programs in <prefix>/games or <prefix>/bin.

@@ -33,7 +33,15 @@ TEST(CommandLineTest, OnlyHelpVersionAndQtsOwnOptionsAreAccepted) {
         {{"-reverse=yes"}, Action::Refuse, "slamvale: unknown option '-reverse=yes' (see --help)"},
         {{"data.mdb"}, Action::Refuse, "slamvale: unexpected argument 'data.mdb' (see --help)"},
         {{"-"}, Action::Refuse, "slamvale: unexpected argument '-' (see --help)"},
-        {{"-style"}, Action::Refuse, "slamvale: the option '-style' needs a value"},
+        {{"-style"}, Action::Refuse, "slamvale: the option '-style' needs a value (see --help)"},
+        {{"--help=x"}, Action::Refuse, "slamvale: unknown option '--help=x' (see --help)"},
+        // "--" ends the options; the game takes nothing after it.
+        {{"--"}, Action::Play, ""},
+        {{"-platform", "xcb", "--"}, Action::Play, ""},
+        {{"--", "--help"}, Action::Refuse, "slamvale: unexpected argument '--help' (see --help)"},
+        {{"--", "-style", "x"},
+         Action::Refuse,
+         "slamvale: unexpected argument '-style' (see --help)"},
         // The first mistake stops the reading: a later --help is not reached.
         {{"--bogus", "--help"}, Action::Refuse, "slamvale: unknown option '--bogus' (see --help)"},
     };

@@ -34,6 +34,10 @@ TEST(RosterProgram, HelpAndVersionSayWhatItIs) {
     const ToolRun version = run(folder.path(), {"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("slamvale-roster ", 0), 0u) << version.out;
+    // Wherever it stands before a "--", as with the other programs.
+    EXPECT_EQ(run(folder.path(), {"export", "p.zip", "--help"}).out, help.out);
+    EXPECT_EQ(run(folder.path(), {"backups", "--version", "--"}).out, version.out);
+    EXPECT_FALSE(fs::exists(folder.path() / "p.zip"));
 }
 
 TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
@@ -44,23 +48,35 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
         const char* line;
     };
     const std::vector<Case> cases{
-        {{"--frobnicate"}, "slamvale-roster: unknown option --frobnicate"},
-        {{"import", "p.zip", "--force"}, "slamvale-roster: unknown option --force"},
-        {{"export", "p.zip", "--dry-run"}, "slamvale-roster: unknown option --dry-run"},
+        {{"--frobnicate"}, "slamvale-roster: unknown option '--frobnicate'"},
+        {{"--help=x"}, "slamvale-roster: unknown option '--help=x'"},
+        {{"import", "p.zip", "--force"}, "slamvale-roster: unknown option '--force'"},
+        {{"export", "p.zip", "--dry-run"}, "slamvale-roster: unknown option '--dry-run'"},
         {{"import", "p.zip", "--on-clash", "merge"},
          "slamvale-roster: --on-clash takes skip, replace or rename, not merge"},
+        {{"import", "p.zip", "--on-clash"},
+         "slamvale-roster: the option '--on-clash' needs a value: skip, replace or rename"},
         {{"import"}, "slamvale-roster: import needs a file"},
         {{"export", "p.zip", "--only"},
          "slamvale-roster: --only needs at least one wrestler's name"},
-        {{"sing"}, "slamvale-roster: unknown command sing"},
+        {{"sing"}, "slamvale-roster: unknown command 'sing'"},
         {{}, "slamvale-roster: no command given"},
         {{"restore", "no-such-backup.mdb"},
          "slamvale-roster: there is no backup file no-such-backup.mdb"},
+        // "--" ends the options, before the command or after it: what
+        // follows is a file or a name, however it starts.
+        {{"restore", "--", "-dash.mdb"}, "slamvale-roster: there is no backup file -dash.mdb"},
+        {{"--", "restore", "--help"}, "slamvale-roster: there is no backup file --help"},
+        {{"--", "--help"}, "slamvale-roster: unknown command '--help'"},
+        {{"backups", "--", "extra"}, "slamvale-roster: unexpected argument 'extra'"},
+        {{"restore", "a.mdb", "--", "b.mdb"}, "slamvale-roster: unexpected argument 'b.mdb'"},
+        {{"import", "--", "p.zip", "--dry-run"},
+         "slamvale-roster: unexpected argument '--dry-run'"},
     };
     for (const auto& c : cases) {
         const ToolRun r = run(folder.path(), c.args);
         EXPECT_EQ(r.code, 2) << c.line;
-        EXPECT_EQ(r.err, std::string(c.line) + " (slamvale-roster --help says more)\n");
+        EXPECT_EQ(r.err, std::string(c.line) + " (see --help)\n");
         EXPECT_EQ(changedEntries(before, folderContents(folder.path())), std::vector<std::string>{})
             << c.line;
     }

@@ -1,8 +1,10 @@
 #include "CaseNames.h"
 #include "sim/SimOptions.h"
+#include "sim/SimProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,6 +52,34 @@ TEST(SimOptions, BenchAndHelp) {
     EXPECT_EQ(parse({"--wrestlers", "A,B", "--help"}).command, Command::Help);
     EXPECT_EQ(parse({"--version"}).command, Command::Version);
     EXPECT_EQ(parse({"round-robin", "--version"}).command, Command::Version);
+}
+
+TEST(SimOptions, TheEndOfOptionsIsAccepted) {
+    EXPECT_EQ(parse({"--wrestlers", "A,B", "--matches", "5", "--"}).command, Command::Simulate);
+    EXPECT_EQ(parse({"round-robin", "--matches", "5", "--"}).command, Command::RoundRobin);
+    EXPECT_EQ(parse({"--", "bench"}).command, Command::Bench);
+    EXPECT_EQ(parse({"bench", "--"}).command, Command::Bench);
+    EXPECT_EQ(parse({"--help", "--"}).command, Command::Help);
+    // As an option's value it is only a value.
+    const ParsedCommand logged = parse({"--wrestlers", "A,B", "--matches", "5", "--log", "--"});
+    EXPECT_EQ(logged.options.log, std::filesystem::path("--"));
+    EXPECT_EQ(parse({"round-robin", "--matches=7", "--html=page.html"}).options.html,
+              std::filesystem::path("page.html"));
+}
+
+TEST(SimOptions, OnlyARunOnTheProgramFoldersRosterNeedsTheFolder) {
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases{
+        {{"--wrestlers", "A,B", "--matches", "5"}, true},
+        {{"round-robin", "--matches", "5"}, true},
+        {{"--wrestlers", "A,B", "--matches", "5", "--db", "/tmp/x.mdb"}, false},
+        {{"round-robin", "--matches", "5", "--db=/tmp/x.mdb"}, false},
+        {{"bench"}, false},
+        {{"--help"}, false},
+        {{"--version"}, false},
+        {{"--bogus"}, false}, // refused before any folder is looked for
+    };
+    for (const auto& [args, needs] : cases)
+        EXPECT_EQ(needsProgramFolder(args), needs) << ::testing::PrintToString(args);
 }
 
 struct BadArguments {
@@ -134,7 +164,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"StrayArgument",
                      {"--wrestlers", "A,B", "--matches", "5", "extra"},
                      "unexpected argument"},
-        BadArguments{"BenchWithOptions", {"bench", "--matches", "5"}, "bench takes no options"}),
+        BadArguments{"BenchWithOptions", {"bench", "--matches", "5"}, "bench takes no options"},
+        // The words all four programs use for a mistaken command line.
+        BadArguments{"HelpWithAValue", {"--help=x"}, "unknown option '--help=x' (see --help)"},
+        BadArguments{"VersionWithAValue",
+                     {"--wrestlers", "A,B", "--matches", "5", "--version=1"},
+                     "unknown option '--version=1' (see --help)"},
+        BadArguments{"SingleDashOption", {"-x"}, "unknown option '-x' (see --help)"},
+        BadArguments{"ValueMissingAtTheEnd",
+                     {"--wrestlers", "A,B", "--matches"},
+                     "the option '--matches' needs a value (see --help)"},
+        // Nothing but a command word may follow "--".
+        BadArguments{"OptionAfterTheEnd",
+                     {"--wrestlers", "A,B", "--matches", "5", "--", "--seed", "3"},
+                     "unexpected argument '--seed' (see --help)"},
+        BadArguments{"SetUpAfterTheEnd",
+                     {"--", "--wrestlers", "A,B"},
+                     "unexpected argument '--wrestlers' (see --help)"},
+        BadArguments{"BenchWithAWordAfterTheEnd", {"bench", "--", "x"}, "bench takes no options"}),
     test::ByTitle{});
 
 TEST(SimRules, AnySubsetInAnyOrderComesBackInTheUsualOrder) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,17 +113,136 @@ TEST(PlayerFolderTest, AFolderHoldingOnlySlamvaleIniIsFilledInAndKeyedWithItsPas
     EXPECT_EQ(files.at("sounds/tag.mp3"), "the tag sound");
 }
 
-TEST(PlayerFolderTest, AFolderWithARosterIsLeftAsItIs) {
-    TempFolder temp;
-    const fs::path media = makeStarterMedia(temp.path());
-    const fs::path folder = temp.path() / "Slamvale";
-    fs::create_directories(folder);
-    writeBytes(folder / "data.mdb", "the player's roster");
-    const auto before = filesUnder(folder);
+// Whoever made data.mdb (slamvale-newdb run before the first start, a copy),
+// the start lays out each media folder the program folder lacks altogether;
+// the roster and every folder already there, even an emptied one, stay as
+// they are.
+TEST(PlayerFolderTest, AFolderWithARosterGetsOnlyTheMediaFoldersItLacks) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders; // media folders there before the start
+        std::map<std::string, std::string> laidOut;
+    };
+    const std::vector<Case> cases{
+        {"a roster alone",
+         {},
+         {{"wrestlers/kestrel-vane.jpg", "kestrel's picture"},
+          {"sounds/tag.mp3", "the tag sound"}}},
+        {"an emptied wrestlers folder", {"wrestlers"}, {{"sounds/tag.mp3", "the tag sound"}}},
+        {"every media folder", {"wrestlers", "sounds"}, {}},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        const fs::path media = makeStarterMedia(temp.path());
+        const fs::path folder = temp.path() / "Slamvale";
+        fs::create_directories(folder);
+        writeBytes(folder / "data.mdb", "the player's roster");
+        for (const std::string& name : c.folders)
+            fs::create_directories(folder / name);
+        auto expected = filesUnder(folder);
+        expected.insert(c.laidOut.begin(), c.laidOut.end());
 
-    EXPECT_EQ(newdb::preparePlayerFolder(folder, media, starterRoster()),
-              FolderPrepared::AlreadyThere);
-    EXPECT_EQ(filesUnder(folder), before);
+        EXPECT_EQ(newdb::preparePlayerFolder(folder, media, starterRoster()),
+                  FolderPrepared::AlreadyThere)
+            << c.what;
+        EXPECT_EQ(filesUnder(folder), expected) << c.what;
+        for (const std::string& name : c.folders)
+            EXPECT_TRUE(fs::is_empty(folder / name)) << c.what << ": " << name;
+        // No hidden work folder is left behind.
+        std::vector<std::string> names{"data.mdb"};
+        for (const char* name : {"sounds", "wrestlers"})
+            names.push_back(name);
+        EXPECT_EQ(namesIn(folder), names) << c.what;
+    }
+}
+
+// Two starts of the game at once for the same folder: each one comes up on
+// the folder one of them made, and the roster is whole and keyed with the
+// folder's slamvale.ini.
+TEST(PlayerFolderTest, TwoStartsAtOnceShareTheFolderOneOfThemMade) {
+    struct Case {
+        const char* what;
+        bool iniFirst; // the folder holds only slamvale.ini; else it does not exist
+        std::string password;
+    };
+    const std::vector<Case> cases{
+        {"a folder holding only slamvale.ini", true, "set before the first start"},
+        {"no folder yet", false, kDefaultPassword},
+    };
+    const newdb::Roster roster = starterRoster();
+    for (const Case& c : cases) {
+        TempFolder temp;
+        const fs::path media = makeStarterMedia(temp.path());
+        const fs::path folder = temp.path() / "slamvale";
+        if (c.iniFirst) {
+            fs::create_directories(folder);
+            writeBytes(folder / "slamvale.ini", "[Database]\nPassword=" + c.password + "\n");
+        }
+        // Both wait on one pipe, so that they set off together.
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> starts;
+        for (int n = 0; n < 2; ++n) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(gate[1]);
+                char go = 0;
+                if (::read(gate[0], &go, 1) != 1)
+                    ::_exit(3);
+                try {
+                    const auto prepared = newdb::preparePlayerFolder(folder, media, roster);
+                    ::_exit(prepared == FolderPrepared::AlreadyThere ? 1 : 0);
+                } catch (const std::exception&) {
+                    ::_exit(2);
+                }
+            }
+            starts.push_back(child);
+        }
+        ::close(gate[0]);
+        ASSERT_EQ(::write(gate[1], "gg", 2), 2);
+        ::close(gate[1]);
+        std::vector<int> outcomes;
+        for (const pid_t child : starts) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << c.what;
+            outcomes.push_back(WEXITSTATUS(status));
+        }
+        std::sort(outcomes.begin(), outcomes.end());
+        // One made or filled the folder, the other used it (or, coming
+        // late, found it there): neither failed.
+        EXPECT_LE(outcomes[1], 1) << c.what << ": a start failed";
+        EXPECT_EQ(outcomes[0], 0) << c.what << ": nobody made the folder";
+        EXPECT_EQ(wrestlersIn(folder, c.password), roster.wrestlers.size()) << c.what;
+        EXPECT_EQ(filesUnder(folder).at("wrestlers/kestrel-vane.jpg"), "kestrel's picture");
+        for (const std::string& name : namesIn(folder))
+            EXPECT_NE(name[0], '.') << c.what << ": left " << name;
+        for (const std::string& name : namesIn(temp.path()))
+            EXPECT_NE(name[0], '.') << c.what << ": left " << name;
+    }
+}
+
+// The base-directory rules: the folders the game makes on the way to its
+// own (~/.local, ~/.local/share) are for their owner only; a folder that was
+// there keeps its mode.
+TEST(PlayerFolderTest, FoldersMadeOnTheWayArePrivate) {
+    TempFolder temp;
+    const fs::path home = temp.path() / "home";
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const mode_t previous = ::umask(022);
+    newdb::preparePlayerFolder(home / ".local" / "share" / "slamvale", temp.path() / "no-media",
+                               starterRoster());
+    ::umask(previous);
+    const auto modeOf = [](const fs::path& path) {
+        return fs::status(path).permissions() & fs::perms::all;
+    };
+    EXPECT_EQ(modeOf(home), fs::perms(0755));
+    for (const fs::path& made :
+         {home / ".local", home / ".local" / "share", home / ".local" / "share" / "slamvale"})
+        EXPECT_EQ(modeOf(made), fs::perms::owner_all) << made;
 }
 
 TEST(PlayerFolderTest, WithoutShippedMediaTheRosterAndLogsAreStillMade) {

@@ -609,6 +609,12 @@ def good_news_icon():
     return svg
 
 
+# The icon's "S", its centre line on the 256-pixel grid.
+ICON_LETTER = ("M 160,95 C 152,85 140,80 127,80 C 108,80 96,90 96,105 "
+               "C 96,122 112,127 128,131 C 146,135 161,141 161,156 "
+               "C 161,171 148,178 129,178 C 114,178 102,172 95,161")
+
+
 def icon():
     size = 256
     svg = Svg(size, size, "Slamvale")
@@ -616,7 +622,12 @@ def icon():
     for inset, colour in ((30, RED), (40, WHITE), (50, RED)):
         svg.add(rect(inset, inset, size - 2 * inset, size - 2 * inset, rx=30, fill="none", stroke=colour, stroke_width=3, opacity=0.5))
     svg.add(circle(128, 128, 70, fill=svg.radial([(0, RED), (1, RED_DARK)], cy=0.35), stroke=GOLD, stroke_width=7))
-    svg.add(outlined_text(128, 174, "S", 132, WHITE, INK, 4))
+    # The letter is a stroked path, not text: an icon must look the same
+    # on every desktop, whatever fonts it has.
+    svg.add(path(ICON_LETTER, fill="none", stroke=INK, stroke_width=32,
+                 stroke_linecap="round", stroke_linejoin="round"))
+    svg.add(path(ICON_LETTER, fill="none", stroke=WHITE, stroke_width=22,
+                 stroke_linecap="round", stroke_linejoin="round"))
     for x, y in ((34, 34), (222, 34), (34, 222), (222, 222)):
         svg.add(circle(x, y, 7, fill=svg.radial([(0, GOLD_LIGHT), (1, GOLD_DARK)], cx=0.35, cy=0.35)))
     return svg

@@ -6,6 +6,7 @@
 #include "store/StoreError.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,6 +101,31 @@ void copyMissingMedia(const fs::path& media, const fs::path& folder) {
     }
 }
 
+// Each starter media folder the program folder lacks altogether, built under
+// a hidden name and renamed into place, so that two starts never leave a half
+// copy. A folder the player has, even an emptied one, is left as it is.
+void layOutMissingMediaFolders(const fs::path& folder, const fs::path& starterMedia) {
+    std::error_code ec;
+    if (!fs::is_directory(starterMedia, ec))
+        return;
+    removeStaleTempFolders(folder);
+    for (const auto& entry : fs::directory_iterator(starterMedia)) {
+        if (!entry.is_directory())
+            continue;
+        const fs::path to = folder / entry.path().filename();
+        if (fs::exists(fs::symlink_status(to, ec)))
+            continue;
+        TempFolder temp(folder, to);
+        copyMissingMedia(entry.path(), temp.path());
+        fs::rename(temp.path(), to, ec);
+        // Another start laid it out meanwhile: its copy serves as well.
+        if (ec && !fs::is_directory(to))
+            throw fs::filesystem_error("cannot lay out " + to.filename().string(), to, ec);
+        if (!ec)
+            temp.release();
+    }
+}
+
 void fill(const fs::path& folder, const fs::path& starterMedia, const Roster& roster) {
     // Read first: a slamvale.ini that does not say what the player meant
     // stops everything before a file is written.
@@ -111,21 +137,57 @@ void fill(const fs::path& folder, const fs::path& starterMedia, const Roster& ro
 
 } // namespace
 
+void makePrivateFolders(const fs::path& folder, std::error_code& ec) {
+    ec.clear();
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) == 0)
+            continue;
+        const int error = errno;
+        if (error == EEXIST && fs::is_directory(made, ec))
+            continue;
+        ec = std::error_code(error == EEXIST ? ENOTDIR : error, std::generic_category());
+        return;
+    }
+}
+
 FolderPrepared preparePlayerFolder(const fs::path& folder, const fs::path& starterMedia,
                                    const Roster& roster) {
     std::error_code ec;
-    if (fs::exists(store::databaseFile(folder), ec))
-        return FolderPrepared::AlreadyThere;
     try {
+        if (fs::exists(store::databaseFile(folder), ec)) {
+            // Whoever made the roster (slamvale-newdb, a copy from elsewhere),
+            // the pictures and sounds it needs come with the first start. The
+            // roster is there and playable without them, so a folder that
+            // cannot take them (read-only, full) does not stop the game.
+            try {
+                layOutMissingMediaFolders(folder, starterMedia);
+            } catch (const std::exception&) {
+            }
+            return FolderPrepared::AlreadyThere;
+        }
         if (fs::exists(fs::symlink_status(folder, ec))) {
             if (!fs::is_directory(folder, ec))
                 fail(folder, "something that is not a folder has that name.");
-            fill(folder, starterMedia, roster);
+            try {
+                fill(folder, starterMedia, roster);
+            } catch (const store::StoreError& error) {
+                // A second start filled the same folder first: use its roster.
+                if (error.kind() == store::StoreErrorKind::AlreadyExists &&
+                    fs::is_regular_file(store::databaseFile(folder), ec))
+                    return FolderPrepared::AlreadyThere;
+                throw;
+            }
             return FolderPrepared::Completed;
         }
 
         const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
-        fs::create_directories(parent);
+        // The base-directory rules ask for 0700 on the folders they make
+        // (~/.local, ~/.local/share): nobody else need look inside.
+        makePrivateFolders(parent, ec);
+        if (ec)
+            throw fs::filesystem_error("cannot make the folder", parent, ec);
         removeStaleTempFolders(parent);
         TempFolder temp(parent, folder);
         fill(temp.path(), starterMedia, roster);

@@ -1,6 +1,7 @@
 // slamvale-newdb [PATH]: makes a fresh data.mdb with the starter roster.
 
 #include "newdb/NewDatabase.h"
+#include "newdb/PlayerFolder.h"
 #include "newdb/Roster.h"
 #include "newdb/RosterData.h"
 #include "store/ProgramFolder.h"
@@ -84,14 +85,15 @@ int main(int argc, char** argv) {
     if (path) {
         target = path->toStdString();
     } else {
-        const auto folder = slamvale::store::findProgramFolder(slamvale::store::executableFolder());
-        if (!folder)
-            return fail("no program folder: neither HOME nor SLAMVALE_HOME is set");
+        const auto choice = slamvale::store::findProgramFolder(slamvale::store::executableFolder());
+        if (!choice.folder)
+            return fail(choice.problem);
+        const auto& folder = choice.folder->path;
         std::error_code ec;
-        std::filesystem::create_directories(folder->path, ec);
+        slamvale::newdb::makePrivateFolders(folder, ec);
         if (ec)
-            return fail("cannot make the folder " + folder->path.string() + ": " + ec.message());
-        target = slamvale::store::databaseFile(folder->path);
+            return fail("cannot make the folder " + folder.string() + ": " + ec.message());
+        target = slamvale::store::databaseFile(folder);
     }
     try {
         const auto folder =

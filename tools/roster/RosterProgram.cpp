@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: slamvale-roster export PACK.zip [--force] [--only NAME...]\n"
-    "       slamvale-roster import PACK.zip [--dry-run] [--on-clash skip|replace|rename]\n"
+    "usage: slamvale-roster export [--force] [--] PACK.zip [--only NAME...]\n"
+    "       slamvale-roster import [--dry-run] [--on-clash skip|replace|rename] [--] PACK.zip\n"
     "       slamvale-roster backups\n"
-    "       slamvale-roster restore FILE\n"
+    "       slamvale-roster restore [--] FILE\n"
     "       slamvale-roster --help | --version\n";
 
 constexpr const char* kHelp =
@@ -47,8 +47,10 @@ constexpr const char* kHelp =
     "  backups                list the backups in backups/ with their counts\n"
     "  restore FILE           put a backup (a path, or a name in backups/) in place\n"
     "                         of data.mdb, after backing up the current one\n"
-    "  --help                 show this text\n"
-    "  --version              show the version\n"
+    "  --                     ends the options: what follows is a file or a name,\n"
+    "                         even if it starts with \"-\"\n"
+    "  -h, --help             show this help and end\n"
+    "  --version              show the version and end\n"
     "\n"
     "The roster is data.mdb in the game's folder, whose password comes from\n"
     "slamvale.ini there.\n"
@@ -70,21 +72,42 @@ struct Command {
     roster::OnClash onClash = roster::OnClash::Skip;
 };
 
+// How every program of the game words a mistake on its command line.
+std::string inQuotes(const std::string& arg) {
+    return "'" + arg + "'";
+}
+
 Command parse(std::span<const std::string> args) {
     Command command;
+    // "--" ends the options, before the command or after it.
+    bool optionsEnd = !args.empty() && args[0] == "--";
+    if (optionsEnd) {
+        args = args.subspan(1);
+    }
     if (args.empty()) {
         throw BadUsage{"no command given"};
     }
     command.name = args[0];
     if (command.name != "export" && command.name != "import" && command.name != "backups" &&
         command.name != "restore") {
-        throw BadUsage{command.name.starts_with("-") ? "unknown option " + command.name
-                                                     : "unknown command " + command.name};
+        throw BadUsage{command.name.starts_with("-") && !optionsEnd
+                           ? "unknown option " + inQuotes(command.name)
+                           : "unknown command " + inQuotes(command.name)};
     }
     bool onlyList = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (command.name == "export" && arg == "--only") {
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+        } else if (optionsEnd) {
+            if (onlyList) {
+                command.only.push_back(arg);
+            } else if (command.file.empty() && command.name != "backups") {
+                command.file = arg;
+            } else {
+                throw BadUsage{"unexpected argument " + inQuotes(arg)};
+            }
+        } else if (command.name == "export" && arg == "--only") {
             onlyList = true;
         } else if (command.name == "export" && arg == "--force") {
             command.force = true;
@@ -92,7 +115,7 @@ Command parse(std::span<const std::string> args) {
             command.dryRun = true;
         } else if (command.name == "import" && arg == "--on-clash") {
             if (i + 1 >= args.size()) {
-                throw BadUsage{"--on-clash needs skip, replace or rename"};
+                throw BadUsage{"the option '--on-clash' needs a value: skip, replace or rename"};
             }
             const std::string& mode = args[++i];
             if (mode == "skip") {
@@ -105,13 +128,13 @@ Command parse(std::span<const std::string> args) {
                 throw BadUsage{"--on-clash takes skip, replace or rename, not " + mode};
             }
         } else if (arg.starts_with("--") || (arg.starts_with("-") && arg.size() > 1 && !onlyList)) {
-            throw BadUsage{"unknown option " + arg};
+            throw BadUsage{"unknown option " + inQuotes(arg)};
         } else if (onlyList) {
             command.only.push_back(arg);
         } else if (command.file.empty() && command.name != "backups") {
             command.file = arg;
         } else {
-            throw BadUsage{"unexpected argument " + arg};
+            throw BadUsage{"unexpected argument " + inQuotes(arg)};
         }
     }
     if (command.name != "backups" && command.file.empty()) {
@@ -215,21 +238,33 @@ int runRestore(const Command& command, const fs::path& programDir, std::ostream&
 
 } // namespace
 
-fs::path programFolder(const fs::path& executableDir) {
-    // The game's own rule, so that all four programs find the same roster.
-    const auto folder = store::findProgramFolder(executableDir);
-    return folder ? folder->path : executableDir;
+bool needsProgramFolder(std::span<const std::string> args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") {
+            break;
+        }
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            return false;
+        }
+    }
+    return true;
 }
 
 int runRosterProgram(std::span<const std::string> args, const fs::path& programDir,
                      std::ostream& out, std::ostream& err, const roster::Clock& clock) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage << "\n" << kHelp << store::programFolderHelp();
-        return kExitOk;
-    }
-    if (!args.empty() && args[0] == "--version") {
-        out << "slamvale-roster " << SLAMVALE_VERSION << "\n";
-        return kExitOk;
+    // --help and --version answer wherever they stand before a "--".
+    for (const std::string& arg : args) {
+        if (arg == "--") {
+            break;
+        }
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage << "\n" << kHelp << store::programFolderHelp();
+            return kExitOk;
+        }
+        if (arg == "--version") {
+            out << "slamvale-roster " << SLAMVALE_VERSION << "\n";
+            return kExitOk;
+        }
     }
     Command command;
     try {
@@ -245,8 +280,7 @@ int runRosterProgram(std::span<const std::string> args, const fs::path& programD
         }
         return runRestore(command, programDir, out, clock);
     } catch (const BadUsage& bad) {
-        err << "slamvale-roster: " << roster::printable(bad.message)
-            << " (slamvale-roster --help says more)\n";
+        err << "slamvale-roster: " << roster::printable(bad.message) << " (see --help)\n";
         return kExitBadInput;
     } catch (const roster::TargetExists& error) {
         err << "slamvale-roster: " << roster::printable(error.what())

@@ -21,8 +21,8 @@ int runRosterProgram(std::span<const std::string> args, const std::filesystem::p
                      std::ostream& out, std::ostream& err,
                      const roster::Clock& clock = roster::systemClock);
 
-// The folder the game keeps its data in: $SLAMVALE_HOME when set, otherwise
-// the folder of the program file.
-std::filesystem::path programFolder(const std::filesystem::path& executableDir);
+// Whether the command line works on the program folder (every command does;
+// --help and --version do not).
+bool needsProgramFolder(std::span<const std::string> args);
 
 } // namespace slamvale::rostertool

@@ -44,12 +44,20 @@ std::uint64_t parseCount(std::string_view text, std::string_view option) {
 }
 
 // The options that are followed by a value.
-constexpr std::array<std::string_view, 10> kValueOptions{
-    "--wrestlers", "--tag", "--matches", "--seed",  "--rules",
-    "--belt",      "--log", "--db",      "--brand", "--threads"};
+constexpr std::array<std::string_view, 11> kValueOptions{
+    "--wrestlers", "--tag", "--matches", "--seed",    "--rules", "--belt",
+    "--log",       "--db",  "--brand",   "--threads", "--html"};
 
 bool takesValue(std::string_view name) {
     return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
+// The words every program of the game uses for a mistaken command line.
+InputError unknownOption(const std::string& arg) {
+    return InputError("unknown option '" + arg + "' (see --help)");
+}
+InputError unexpected(const std::string& arg) {
+    return InputError("unexpected argument '" + arg + "' (see --help)");
 }
 
 class ArgumentReader {
@@ -59,20 +67,34 @@ public:
     bool done() const { return pos_ >= args_.size(); }
 
     // The next option's name and its value, from "--name value" or "--name=value".
+    // An empty name for "--", the end of the options: the simulator takes no
+    // other arguments, so nothing may follow it.
     std::pair<std::string, std::string> nextOption() {
         const std::string& arg = args_[pos_++];
         if (arg == "-h")
             return {"--help", {}};
-        if (arg.rfind("--", 0) != 0 || arg.size() == 2)
-            throw InputError("unexpected argument '" + arg + "' (see --help)");
+        if (arg == "--") {
+            if (!done())
+                throw unexpected(args_[pos_]);
+            return {};
+        }
+        if (arg.size() < 2 || arg[0] != '-')
+            throw unexpected(arg);
+        if (arg.rfind("--", 0) != 0)
+            throw unknownOption(arg);
         const auto equals = arg.find('=');
-        if (equals != std::string::npos)
-            return {arg.substr(0, equals), arg.substr(equals + 1)};
+        if (equals != std::string::npos) {
+            std::string name = arg.substr(0, equals);
+            if (!takesValue(name))
+                throw unknownOption(arg);
+            return {std::move(name), arg.substr(equals + 1)};
+        }
         if (arg == "--help" || arg == "--version")
             return {arg, {}};
+        if (!takesValue(arg))
+            throw unknownOption(arg);
         if (done())
-            throw InputError(takesValue(arg) ? arg + " needs a value"
-                                             : "unknown option '" + arg + "' (see --help)");
+            throw InputError("the option '" + arg + "' needs a value (see --help)");
         return {arg, args_[pos_++]};
     }
 
@@ -199,8 +221,14 @@ std::string rulesText(const VictoryRules& rules) {
 
 ParsedCommand parseArguments(std::span<const std::string> args) {
     ParsedCommand parsed;
+    // "--" ends the options: only a command word may follow it.
+    if (!args.empty() && args.front() == "--") {
+        args = args.subspan(1);
+        if (!args.empty() && args.front() != "bench")
+            throw unexpected(args.front());
+    }
     if (!args.empty() && args.front() == "bench") {
-        if (args.size() > 1)
+        if (args.size() > 2 || (args.size() == 2 && args[1] != "--"))
             throw InputError("bench takes no options");
         parsed.command = Command::Bench;
         return parsed;
@@ -215,6 +243,8 @@ ParsedCommand parseArguments(std::span<const std::string> args) {
     ArgumentReader reader(args.subspan(roundRobin ? 1 : 0));
     while (!reader.done()) {
         const auto [name, value] = reader.nextOption();
+        if (name.empty())
+            break;
         if (name == "--help") {
             parsed.command = Command::Help;
             return parsed;
@@ -255,6 +285,7 @@ std::string usageText() {
            "                           [options]\n"
            "  slamvale-sim bench\n"
            "  slamvale-sim --help | --version\n"
+           "A \"--\" ends the options; nothing but a command word may follow it.\n"
            "\n"
            "Plays N matches with the game's engine and commentary and prints one JSON object.\n"
            "A tag-team match puts the names in slots 0, 1, 2 and 3: teams are 0 with 2 and\n"

@@ -130,6 +130,16 @@ std::uint64_t newSeed() {
     return freshSeed() & ((std::uint64_t{1} << 53) - 1);
 }
 
+bool needsProgramFolder(std::span<const std::string> args) {
+    try {
+        const ParsedCommand parsed = parseArguments(args);
+        return (parsed.command == Command::Simulate || parsed.command == Command::RoundRobin) &&
+               !parsed.options.db;
+    } catch (const InputError&) {
+        return false;
+    }
+}
+
 int runProgram(std::span<const std::string> args, const std::filesystem::path& programDir,
                std::ostream& out, std::ostream& err) {
     try {

@@ -50,6 +50,11 @@ RoundRobinResult runRoundRobin(const SimOptions& options, const std::filesystem:
 // reader gets back exactly the number printed.
 std::uint64_t newSeed();
 
+// Whether the command line reads the program folder's roster (so that a
+// missing folder matters): a set-up or a round robin without --db. A command
+// line that does not parse needs none; runProgram refuses it.
+bool needsProgramFolder(std::span<const std::string> args);
+
 // Runs the program: output on `out`, messages on `err`; returns the exit code.
 int runProgram(std::span<const std::string> args, const std::filesystem::path& programDir,
                std::ostream& out, std::ostream& err);

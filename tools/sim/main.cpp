@@ -9,19 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The program folder, where data.mdb and slamvale.ini are looked for; the
-// executable's own folder when no rule gives one.
-std::filesystem::path programFolder() {
-    const auto programDir = slamvale::store::executableFolder();
-    const auto folder = slamvale::store::findProgramFolder(programDir);
-    return folder ? folder->path : programDir;
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return slamvale::sim::runProgram(args, programFolder(), std::cout, std::cerr);
+    const auto choice = slamvale::store::findProgramFolder(slamvale::store::executableFolder());
+    if (!choice.folder && slamvale::sim::needsProgramFolder(args)) {
+        std::cerr << "slamvale-sim: " << choice.problem << '\n';
+        return slamvale::sim::kExitFailure;
+    }
+    return slamvale::sim::runProgram(
+        args, choice.folder ? choice.folder->path : std::filesystem::path(), std::cout, std::cerr);
 }
