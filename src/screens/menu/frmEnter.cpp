@@ -73,6 +73,7 @@ frmEnter::frmEnter(Session& session)
     connect(cmdAnnouncers, &QPushButton::clicked, this, [this] { open(ScreenId::AnnouncerEdit); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { session_.requestEnd(); });
     updateButtons();
+    buildMenuBar();
 }
 
 QPushButton* frmEnter::addButton(const QString& name, const QString& caption) {
