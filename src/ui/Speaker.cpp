@@ -22,12 +22,14 @@ public:
             }
         });
         connect(tts_.get(), &QTextToSpeech::errorOccurred, this,
-                [this](QTextToSpeech::ErrorReason reason, const QString&) {
+                [this](QTextToSpeech::ErrorReason reason, const QString& text) {
                     noSoundOutput_ = reason == QTextToSpeech::ErrorReason::Playback;
+                    error_ = text;
                 });
     }
 
     bool noSoundOutput() const override { return noSoundOutput_; }
+    QString error() const override { return error_; }
 
     QStringList voices() const override {
         QStringList names;
@@ -67,6 +69,7 @@ private:
     bool speaking_ = false;
     bool failed_ = false;
     bool noSoundOutput_ = false;
+    QString error_;
 };
 
 } // namespace

@@ -32,6 +32,8 @@ public:
     // that was for want of a sound output (no sound server, say).
     virtual bool failed() const { return false; }
     virtual bool noSoundOutput() const { return false; }
+    // The engine's own words about its last failure.
+    virtual QString error() const { return {}; }
 
 signals:
     // The utterance was said to its end, or the engine could not say it.

@@ -2,6 +2,7 @@
 
 #include "ui/Speaker.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -82,6 +83,11 @@ TEST(SpeakerTest, WithoutAnEngineNothingIsSaidAndTheReasonIsKept) {
 TEST(SpeakerTest, FliteSaysALineToItsEnd) {
     if (!ui::systemSpeechSupport().available)
         GTEST_SKIP() << "no speech engine installed";
+    // flite makes the sound, the desktop's sound server plays it.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") &&
+        !QFile::exists(runtime + QStringLiteral("/pulse/native")))
+        GTEST_SKIP() << "no sound server to play the line";
     auto engine = ui::makeSystemSpeechEngine();
     if (!engine)
         GTEST_SKIP() << "the speech engine does not start here";
@@ -91,7 +97,8 @@ TEST(SpeakerTest, FliteSaysALineToItsEnd) {
     EXPECT_TRUE(finished.wait(20000)) << "the line never finished";
     if (engine->failed() && engine->noSoundOutput())
         GTEST_SKIP() << "the line was made but this machine has no sound output to play it";
-    EXPECT_FALSE(engine->failed()) << "the engine gave up instead of speaking";
+    EXPECT_FALSE(engine->failed()) << "the engine gave up instead of speaking: "
+                                   << engine->error().toStdString();
 }
 
 } // namespace

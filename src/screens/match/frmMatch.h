@@ -24,6 +24,7 @@ class frmWinner;
 
 namespace ui {
 class AudioPlayer;
+class ReaderNews;
 }
 
 // The match screen: both halves of the ring, the middle column, the
@@ -98,6 +99,8 @@ public:
     QString decisionText() const;
     // Makes the commentary larger (+1) or smaller (-1) by a point.
     void changeTextSize(int step);
+    // What a screen reader was told last, as news.
+    QString lastNews() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,8 +132,8 @@ private:
     std::vector<HeardLine> pendingLines_;
     bool sayQueued_ = false;
     bool leaving_ = false;
-    bool tellToggle_ = false;
     QWidget* ring_ = nullptr;
+    ui::ReaderNews* news_ = nullptr;
 
     // Sizes and places a side's in-ring name label for the name it shows.
     void placeName(int side);

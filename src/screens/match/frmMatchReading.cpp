@@ -5,6 +5,7 @@
 
 #include "screens/match/frmWinner.h"
 #include "session/Session.h"
+#include "ui/Accessibility.h"
 #include "ui/Speaker.h"
 
 #include <QEvent>
@@ -59,6 +60,8 @@ void frmMatch::setUpReading() {
                                          Qt::TextSelectableByMouse);
     txtComments->setFocusPolicy(Qt::StrongFocus);
     applyTextSize();
+    news_ = new ui::ReaderNews(this);
+    news_->lower();
 
     auto shortcut = [this](const QKeySequence& keys, auto slot) {
         auto* s = new QShortcut(keys, this);
@@ -115,18 +118,14 @@ void frmMatch::sayPending() {
     session_.speaker().say(utterances, options.skipAhead);
 }
 
-// Qt 6.4 has no announcement for screen readers. What Orca does present, for
-// any program, is a change of the description of the object that has the
-// focus: it speaks the new description at once. So the news is put there,
-// on whatever holds the keyboard (Continue, as a rule), and a Tab to it
-// later says its name first, then the last news.
+// The news goes to an invisible notification on the screen (see
+// ui::ReaderNews): Orca speaks it at once while the keyboard stays on Continue.
 void frmMatch::tellScreenReader(const QString& text) {
-    QWidget* target = focusWidget();
-    if (!target || target->window() != this)
-        target = cmdContinue;
-    // The same news twice must still be a change.
-    tellToggle_ = !tellToggle_;
-    target->setAccessibleDescription(tellToggle_ ? text : text + QLatin1Char(' '));
+    news_->tell(text);
+}
+
+QString frmMatch::lastNews() const {
+    return news_->accessibleName();
 }
 
 QString frmMatch::whereAmI() const {

@@ -7,6 +7,9 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +19,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace slamvale {
 
@@ -115,10 +120,19 @@ void frmEnter::buildMenuBar() {
     // F10 opens the first menu, as in other desktop programs; Alt alone
     // reaches the bar through Qt's own handling.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this] {
-        mnuBar->setFocus(Qt::MenuBarFocusReason);
+    // When the menus close, the keyboard goes back to the button it was on.
+    auto back = std::make_shared<QPointer<QWidget>>();
+    connect(f10, &QShortcut::activated, this, [this, back] {
+        *back = focusWidget();
         mnuBar->setActiveAction(mnuBar->actions().constFirst());
     });
+    for (QAction* top : mnuBar->actions())
+        connect(top->menu(), &QMenu::aboutToHide, this, [this, back] {
+            QTimer::singleShot(0, this, [this, back] {
+                if (*back && !mnuBar->activeAction() && !QApplication::activePopupWidget())
+                    (*back)->setFocus(Qt::PopupFocusReason);
+            });
+        });
 
     // The buttons keep their places: the window grows by the bar's height.
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))

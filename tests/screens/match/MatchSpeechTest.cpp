@@ -11,7 +11,10 @@
 #include "screens/match/frmWinner.h"
 #include "session/Session.h"
 #include "store/GameOptions.h"
+#include "ui/Accessibility.h"
 #include "ui/Dialogs.h"
+
+#include <QAccessible>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -172,22 +175,31 @@ TEST_F(MatchSpeechTest, WithTheOptionOffNoEngineIsEverStarted) {
     EXPECT_EQ(fake_.made, 0);
 }
 
-// With the keyboard on Continue, each step's new lines become its description,
-// which Orca speaks as it changes; F2 says where the match stands.
+// With the keyboard on Continue, each step's new lines appear as a
+// notification, which Orca speaks at once; F2 says where the match stands.
 TEST_F(MatchSpeechTest, AScreenReaderIsToldEachStepAndWhereTheMatchStands) {
     session_.options.readAloud = false;
     frmMatch* match = start(true);
     ASSERT_NE(match, nullptr);
+    QStringList shown;
+    ui::setAccessibilitySink([&shown](QAccessibleEvent& event) {
+        auto* news = qobject_cast<ui::ReaderNews*>(event.object());
+        if (news && event.type() == QAccessible::ObjectShow) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(news);
+            EXPECT_EQ(iface->role(), QAccessible::Notification);
+            shown << iface->text(QAccessible::Name);
+        }
+    });
     for (int i = 0; i < 4; ++i) {
         const QStringList before = boxLines(match);
+        shown.clear();
         clickContinue(match);
         const QStringList after = boxLines(match);
         ASSERT_GT(after.size(), before.size());
-        EXPECT_EQ(match->cmdContinue->accessibleDescription().trimmed(),
-                  after.mid(before.size()).join('\n'));
+        EXPECT_EQ(shown, QStringList{after.mid(before.size()).join('\n')})
+            << "each step's lines, once, together";
     }
 
-    QTest::keyClick(match->cmdContinue, Qt::Key_F2);
     const MatchState& st = match->state();
     QStringList where;
     for (int side = 0; side < 2; ++side) {
@@ -199,11 +211,12 @@ TEST_F(MatchSpeechTest, AScreenReaderIsToldEachStepAndWhereTheMatchStands) {
                           match->lblHP[side + 2]->text(), match->lblBD[side + 2]->text());
     }
     where << "Time " + match->lblTime->text();
-    EXPECT_EQ(match->cmdContinue->accessibleDescription().trimmed(), where.join(". ") + ".");
-    // Asked twice, it is still a change, so it is said again.
-    const QString first = match->cmdContinue->accessibleDescription();
+    shown.clear();
     QTest::keyClick(match->cmdContinue, Qt::Key_F2);
-    EXPECT_NE(match->cmdContinue->accessibleDescription(), first);
+    QTest::keyClick(match->cmdContinue, Qt::Key_F2);
+    EXPECT_EQ(shown, (QStringList{where.join(". ") + ".", where.join(". ") + "."}))
+        << "asked twice, it is said twice";
+    ui::setAccessibilitySink(nullptr);
     EXPECT_EQ(fake_.made, 0) << "the screen reader needs no speech engine of ours";
 }
 

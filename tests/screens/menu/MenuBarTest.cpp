@@ -151,6 +151,7 @@ TEST_F(MenuBarTest, ExitGameFromTheMenuEndsTheGame) {
 TEST_F(MenuBarTest, F10OpensTheGameMenuAndTheKeyboardWalksIt) {
     frmEnter* menu = showMenu();
     ASSERT_NE(menu, nullptr);
+    menu->cmdMatch[0]->setFocus();
     QTest::keyClick(menu->cmdMatch[0], Qt::Key_F10);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
