@@ -8,6 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait-for-apt.sh"
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
+    qt6-speech-dev qt6-speech-flite-plugin
     libsqlcipher-dev sqlcipher libssl-dev
     libzip-dev
     libsdl2-mixer-dev

@@ -6,6 +6,7 @@
 #include "screens/menu/frmEnter.h"
 #include "screens/roster/frmRoster.h"
 #include "session/Session.h"
+#include "store/GameOptions.h"
 #include "store/Queries.h"
 #include "store/Settings.h"
 #include "store/Startup.h"
@@ -18,6 +19,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,20 +80,31 @@ void backUpBeforeTheFirstWrite(Session& session, const std::filesystem::path& pr
                                    });
 }
 
-// Ctrl+R on the main menu opens the window that shares and backs up the
-// roster; the menu's nine buttons stay as they are. Other keys go on to the
-// unlock codes.
-void openRosterWindowWithCtrlR(Session& session) {
-    session.unlockCode = [&session, unlock = std::move(session.unlockCode)](
-                             QWidget& menu, std::int16_t lowestBrandId, int key,
-                             Qt::KeyboardModifiers modifiers) {
-        if (key == Qt::Key_R && modifiers == Qt::ControlModifier) {
-            openRosterWindow(session, &menu);
-            return;
+// The main menu's Roster items open the window that shares and backs up the
+// roster; "Restore a Backup..." goes straight on to choosing the backup.
+void openRosterWindowFromTheMenu(Session& session) {
+    session.openRosterWindow = [&session](QWidget& menu, bool restore) {
+        openRosterWindow(session, &menu);
+        auto* window = menu.findChild<frmRoster*>();
+        if (restore && window && window->cmdRestore->isEnabled()) {
+            // Once the window is up, as a press on its button would come.
+            QPointer<QPushButton> button(window->cmdRestore);
+            QTimer::singleShot(0, button, [button] {
+                if (button && button->isEnabled())
+                    button->click();
+            });
         }
-        if (unlock)
-            unlock(menu, lowestBrandId, key, modifiers);
     };
+}
+
+// The player's options; a file that cannot be read is told when the store
+// opens (it holds the password too), so the defaults stand in quietly here.
+void readPlayerOptions(Session& session) {
+    try {
+        session.options = store::readOptions(toPath(session.programDir()));
+    } catch (const std::exception&) {
+        session.options = {};
+    }
 }
 
 // Opens data.mdb once the first menu is up: the key derivation alone costs
@@ -174,7 +187,8 @@ frmEnter* startGame(QApplication& app, Session& session) {
     ui::applyArenaTheme(app);
     registerGameScreens(session);
     hidden::installUnlockKeys(session);
-    openRosterWindowWithCtrlR(session);
+    openRosterWindowFromTheMenu(session);
+    readPlayerOptions(session);
 
     auto firstMenu = std::make_shared<QPointer<frmEnter>>();
     if (!session.DbConnection)

@@ -8,6 +8,8 @@
 #include "engine/Rng.h"
 #include "session/MatchRecorder.h"
 #include "store/Database.h"
+#include "store/GameOptions.h"
+#include "ui/Speaker.h"
 
 #include <QString>
 #include <Qt>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -96,6 +99,22 @@ public:
                        Qt::KeyboardModifiers modifiers)>
         unlockCode;
 
+    // The player's options from slamvale.ini, read at start-up.
+    store::GameOptions options;
+    // Writes them to slamvale.ini; a failure is told over `over`. Returns
+    // whether they were written.
+    bool saveOptions(QWidget* over);
+
+    // Reads the commentary aloud. Made on first use with the system's engine
+    // unless a test has put its own in.
+    ui::Speaker& speaker();
+    void setSpeaker(std::unique_ptr<ui::Speaker> speaker) { speaker_ = std::move(speaker); }
+    bool hasSpeaker() const { return speaker_ != nullptr; }
+
+    // Opens the window that shares the roster over `menu`; with `restore` it
+    // goes straight on to putting a backup back. Set at start-up.
+    std::function<void(QWidget& menu, bool restore)> openRosterWindow;
+
     // Ends the program. The game quits; tests record the call.
     std::function<void()> endProgram;
     bool endRequested() const { return endRequested_; }
@@ -104,6 +123,7 @@ public:
 private:
     QString programDir_;
     ui::Dialogs& dialogs_;
+    std::unique_ptr<ui::Speaker> speaker_;
     bool endRequested_ = false;
 };
 

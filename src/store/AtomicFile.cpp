@@ -78,12 +78,17 @@ PendingFile createBeside(const std::filesystem::path& target) {
 
 } // namespace
 
-void writeFileAtomically(const std::filesystem::path& target, std::string_view contents) {
+namespace {
+
+void writeWhole(const std::filesystem::path& target, std::string_view contents, bool keepMode) {
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
         fail(target, S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
 
     PendingFile file = createBeside(target);
+    if (keepMode && exists && ::fchmod(file.fd(), existing.st_mode & 07777) != 0)
+        fail(target, errno);
     const char* data = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
@@ -113,6 +118,16 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view c
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+} // namespace
+
+void writeFileAtomically(const std::filesystem::path& target, std::string_view contents) {
+    writeWhole(target, contents, false);
+}
+
+void replaceFileKeepingPermissions(const std::filesystem::path& target, std::string_view contents) {
+    writeWhole(target, contents, true);
 }
 
 ScopedWriteFunction::ScopedWriteFunction(WriteFunction write)

@@ -36,6 +36,11 @@ using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_
 // player (it names the file and the cause); nothing is left behind then.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view contents);
 
+// The same, for a file that may hold a secret (slamvale.ini): the new file
+// gets the permissions of the one it replaces from the start, so a file the
+// player keeps private never stands readable by others, not even for a moment.
+void replaceFileKeepingPermissions(const std::filesystem::path& target, std::string_view contents);
+
 // Replaces the writer used by writeFileAtomically while it lives, so that a
 // test can make every write of the game or a tool fail like a full disk.
 class ScopedWriteFunction {

@@ -69,6 +69,10 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file) {
 
 } // namespace
 
+std::optional<std::string> settingsFileText(const std::filesystem::path& file) {
+    return readSettingsFile(file);
+}
+
 std::string passwordFromSettingsText(std::string_view text, const std::filesystem::path& file) {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3); // the mark some editors put at the start of a UTF-8 file

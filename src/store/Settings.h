@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,10 @@ std::string databasePassword(const std::filesystem::path& programDir);
 
 // The same reading of the text of a settings file; `file` names it in messages.
 std::string passwordFromSettingsText(std::string_view text, const std::filesystem::path& file);
+
+// The whole text of a settings file, read with the same care as the password
+// (a regular file only, size-capped); nothing when there is no file. Throws
+// StoreError (BadSettings) as databasePassword does.
+std::optional<std::string> settingsFileText(const std::filesystem::path& file);
 
 } // namespace slamvale::store

@@ -240,6 +240,8 @@ QAccessibleInterface* gameInterface(const QString& className, QObject* object) {
         return new PictureInterface(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new ComboInterface(combo);
+    if (auto* news = qobject_cast<ReaderNews*>(widget))
+        return new QAccessibleWidget(news, QAccessible::Notification);
     // Every label: its interface is made as it is built, before any name is set.
     if (auto* label = qobject_cast<QLabel*>(widget))
         return new LabelInterface(label);
@@ -262,6 +264,25 @@ void announce(QAccessibleEvent& event) {
         sink()(event);
     else
         QAccessible::updateAccessibility(&event);
+}
+
+ReaderNews::ReaderNews(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("readerNews"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Shown, so that it counts for the reader, but too small to be seen.
+    setGeometry(0, 0, 1, 1);
+}
+
+void ReaderNews::tell(const QString& text) {
+    if (text.isEmpty())
+        return;
+    setAccessibleName(text);
+    // It appears again with the news: what the reader speaks.
+    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+    announce(hidden);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    announce(shown);
 }
 
 void announceFocusedEntry(QWidget* list, int row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QWidget>
+
 #include <functional>
 
 class QAccessibleEvent;
@@ -33,6 +35,20 @@ void installAccessibility();
 using AccessibilitySink = std::function<void(QAccessibleEvent&)>;
 void setAccessibilitySink(AccessibilitySink sink);
 void announce(QAccessibleEvent& event);
+
+// Something a screen reader says at once, wherever the keyboard is: news
+// that no control's own text change would carry (the commentary of a match
+// step while the keyboard stays on Continue). Qt 6.4 has no announcement, and
+// its bridge passes a changed name or description on without the new text,
+// which Orca 43 cannot speak; what Orca does speak, from any program, is a
+// notification that appears. So this is an invisible notification whose
+// name is the news, shown anew for each piece of it.
+class ReaderNews : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReaderNews(QWidget* parent);
+    void tell(const QString& text);
+};
 
 // Tells the reader that the entry at `row` of the list `list` is where the
 // keyboard is. Only ever for the control that has the focus.

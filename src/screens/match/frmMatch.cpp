@@ -42,6 +42,8 @@ constexpr int kColumnRight = 296;
 constexpr int kSinglesColumnLeft = 12;
 constexpr int kTagColumnLeft = 100;
 constexpr int kSideEdge = 4;
+// The ring's part of the screen, above the announcers and the commentary.
+constexpr int kRingHeight = 430;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -89,7 +91,12 @@ frmMatch::frmMatch(Session& session, Rng& rng)
     imgBlankAnnouncer = ui::BuiltinPicture(QStringLiteral("blank-announcer"));
     imgBlankBelt = ui::BuiltinPicture(QStringLiteral("blank-belt"));
 
-    imgBanner = new ui::PictureBox(this);
+    // The ring's controls keep their size and stand in the middle of a larger window.
+    ring_ = new QWidget(this);
+    ring_->setObjectName(QStringLiteral("ring"));
+    ring_->setGeometry(0, 0, kWidth, kRingHeight);
+
+    imgBanner = new ui::PictureBox(ring_);
     imgBanner->setObjectName(QStringLiteral("imgBanner"));
     imgBanner->setGeometry(0, 0, kWidth, 54);
     imgBanner->setBuiltin(ui::BuiltinPicture(QStringLiteral("banner-singles")));
@@ -103,20 +110,23 @@ frmMatch::frmMatch(Session& session, Rng& rng)
 
     mmcAudio = new ui::AudioPlayer(this);
     mmcAudio->setObjectName(QStringLiteral("mmcAudio"));
+    setUpReading();
     // The player steps the match from the keyboard with Space.
     cmdContinue->setFocus();
 }
 
-frmMatch::~frmMatch() = default;
+frmMatch::~frmMatch() {
+    leaveReading();
+}
 
 void frmMatch::buildSide(int side) {
     lblWrestlerName[side] =
-        makeLabel(this, QStringLiteral("lblWrestlerName%1").arg(side), {}, kName);
-    imgWrestler[side] = new ui::PictureBox(this);
+        makeLabel(ring_, QStringLiteral("lblWrestlerName%1").arg(side), {}, kName);
+    imgWrestler[side] = new ui::PictureBox(ring_);
     imgWrestler[side]->setObjectName(QStringLiteral("imgWrestler%1").arg(side));
 
     auto heading = [this, side](const QString& name, const QString& text) {
-        return makeLabel(this, name + QString::number(side), text, kHeading);
+        return makeLabel(ring_, name + QString::number(side), text, kHeading);
     };
     SideHeadings& headings = headings_[side];
     headings.hp = heading(QStringLiteral("lblHPHeading"), QStringLiteral("HP"));
@@ -124,27 +134,27 @@ void frmMatch::buildSide(int side) {
     headings.style = heading(QStringLiteral("lblStyleHeading"), QStringLiteral("Wrestling Style"));
     headings.moves = heading(QStringLiteral("lblMovesHeading"), QStringLiteral("Basic Moves"));
 
-    lblHP[side] = makeLabel(this, QStringLiteral("lblHP%1").arg(side), {}, kValue);
+    lblHP[side] = makeLabel(ring_, QStringLiteral("lblHP%1").arg(side), {}, kValue);
     lblHP[side]->setToolTip(QStringLiteral("Hit Points left."));
-    lblBD[side] = makeLabel(this, QStringLiteral("lblBD%1").arg(side), {}, kValue);
+    lblBD[side] = makeLabel(ring_, QStringLiteral("lblBD%1").arg(side), {}, kValue);
     lblBD[side]->setToolTip(QStringLiteral("Body Damage taken thus far."));
-    lblStyle[side] = makeLabel(this, QStringLiteral("lblStyle%1").arg(side), {}, kValue);
-    lblMoves[side] = makeLabel(this, QStringLiteral("lblMoves%1").arg(side), {}, kText);
+    lblStyle[side] = makeLabel(ring_, QStringLiteral("lblStyle%1").arg(side), {}, kValue);
+    lblMoves[side] = makeLabel(ring_, QStringLiteral("lblMoves%1").arg(side), {}, kText);
     lblMoves[side]->setToolTip(
         QStringLiteral("The list of moves that the active wrestler can perform."));
     headings.moves->setToolTip(lblMoves[side]->toolTip());
-    lblFinish[side] = makeLabel(this, QStringLiteral("lblFinish%1").arg(side),
+    lblFinish[side] = makeLabel(ring_, QStringLiteral("lblFinish%1").arg(side),
                                 QStringLiteral("Finishing Move"), kHeading);
-    lblFinisher[side] = makeLabel(this, QStringLiteral("lblFinisher%1").arg(side), {},
+    lblFinisher[side] = makeLabel(ring_, QStringLiteral("lblFinisher%1").arg(side), {},
                                   "color: #ff6a4d; font-size: 10pt; font-weight: bold;");
     lblFinish[side]->hide();
     lblFinisher[side]->hide();
 
-    imgControl[side] = new ui::PictureBox(this);
+    imgControl[side] = new ui::PictureBox(ring_);
     imgControl[side]->setObjectName(QStringLiteral("imgControl%1").arg(side));
     imgControl[side]->setBuiltin(ui::BuiltinPicture(QStringLiteral("control")));
     imgControl[side]->hide();
-    imgShift[side] = new ui::PictureBox(this);
+    imgShift[side] = new ui::PictureBox(ring_);
     imgShift[side]->setObjectName(QStringLiteral("imgShift%1").arg(side));
     imgShift[side]->setBuiltin(ui::BuiltinPicture(QStringLiteral("shift")));
     imgShift[side]->hide();
@@ -152,17 +162,17 @@ void frmMatch::buildSide(int side) {
 
 void frmMatch::buildPartner(int side) {
     const int slot = side + 2;
-    lblPartner[side] = makeLabel(this, QStringLiteral("lblPartner%1").arg(side),
+    lblPartner[side] = makeLabel(ring_, QStringLiteral("lblPartner%1").arg(side),
                                  QStringLiteral("Partner"), kHeading);
-    lblPartner[2 + side] = makeLabel(this, QStringLiteral("lblPartner%1").arg(2 + side),
+    lblPartner[2 + side] = makeLabel(ring_, QStringLiteral("lblPartner%1").arg(2 + side),
                                      QStringLiteral("HP"), kHeading);
-    lblPartner[4 + side] = makeLabel(this, QStringLiteral("lblPartner%1").arg(4 + side),
+    lblPartner[4 + side] = makeLabel(ring_, QStringLiteral("lblPartner%1").arg(4 + side),
                                      QStringLiteral("BD"), kHeading);
-    imgWrestler[slot] = new ui::PictureBox(this);
+    imgWrestler[slot] = new ui::PictureBox(ring_);
     imgWrestler[slot]->setObjectName(QStringLiteral("imgWrestler%1").arg(slot));
-    lblHP[slot] = makeLabel(this, QStringLiteral("lblHP%1").arg(slot), {}, kValue);
+    lblHP[slot] = makeLabel(ring_, QStringLiteral("lblHP%1").arg(slot), {}, kValue);
     lblHP[slot]->setToolTip(QStringLiteral("Hit Points left."));
-    lblBD[slot] = makeLabel(this, QStringLiteral("lblBD%1").arg(slot), {}, kValue);
+    lblBD[slot] = makeLabel(ring_, QStringLiteral("lblBD%1").arg(slot), {}, kValue);
     lblBD[slot]->setToolTip(QStringLiteral("Body Damage taken thus far."));
 
     // The partner's column starts level with the in-ring picture, leaving the
@@ -184,26 +194,26 @@ void frmMatch::buildPartner(int side) {
 }
 
 void frmMatch::buildMiddle() {
-    auto* matchType = makeLabel(this, QStringLiteral("lblMatchTypeHeading"),
+    auto* matchType = makeLabel(ring_, QStringLiteral("lblMatchTypeHeading"),
                                 QStringLiteral("Match Type"), kHeading);
     matchType->setGeometry(300, 62, 194, 16);
-    lblMatchRules = makeLabel(this, QStringLiteral("lblMatchRules"), {}, kValue);
+    lblMatchRules = makeLabel(ring_, QStringLiteral("lblMatchRules"), {}, kValue);
     lblMatchRules->setGeometry(300, 78, 194, 20);
     auto* elapsed =
-        makeLabel(this, QStringLiteral("lblTimeHeading"), QStringLiteral("Time Elapsed"), kHeading);
+        makeLabel(ring_, QStringLiteral("lblTimeHeading"), QStringLiteral("Time Elapsed"), kHeading);
     elapsed->setGeometry(300, 102, 194, 16);
-    lblTime = makeLabel(this, QStringLiteral("lblTime"), QStringLiteral("0:00"),
+    lblTime = makeLabel(ring_, QStringLiteral("lblTime"), QStringLiteral("0:00"),
                         "color: #ffffff; font-size: 15pt; font-weight: bold;");
     lblTime->setToolTip(QStringLiteral("Time elapsed."));
     lblTime->setGeometry(300, 118, 194, 26);
-    auto* vs = makeLabel(this, QStringLiteral("lblVS"), QStringLiteral("VS"),
+    auto* vs = makeLabel(ring_, QStringLiteral("lblVS"), QStringLiteral("VS"),
                          "color: #e0b040; font-size: 28pt; font-weight: 900;");
     vs->setGeometry(300, 146, 194, 44);
-    imgMiddle = new ui::PictureBox(this);
+    imgMiddle = new ui::PictureBox(ring_);
     imgMiddle->setObjectName(QStringLiteral("imgMiddle"));
     imgMiddle->setGeometry(337, 194, 120, 120);
     imgMiddle->hide();
-    imgBelt = new ui::PictureBox(this);
+    imgBelt = new ui::PictureBox(ring_);
     imgBelt->setObjectName(QStringLiteral("imgBelt"));
     imgBelt->setGeometry(322, 320, 150, 90);
     imgBelt->hide();
@@ -327,11 +337,13 @@ void frmMatch::cmdBack_Click() {
         return;
     }
     mmcAudio->close();
+    leaveReading();
     closeAllowed_ = true;
     showScreen(session_, ScreenId::MainMenu, this);
 }
 
 void frmMatch::closeAfterDecision() {
+    leaveReading();
     beginHandOver();
     closeAllowed_ = true;
     hide();
@@ -364,6 +376,7 @@ void frmMatch::closeEvent(QCloseEvent* event) {
         return;
     }
     mmcAudio->close();
+    leaveReading();
     ui::Screen::closeEvent(event);
 }
 
@@ -376,6 +389,7 @@ void frmMatch::commentary(Announcer who, std::int16_t code) {
     else
         commentary::Com_Color(state_, code, rng_, log_);
     appendToBox(before);
+    heard(before, who);
 }
 
 void frmMatch::commentaryText(std::string_view text, TextPlacement where) {
@@ -383,11 +397,13 @@ void frmMatch::commentaryText(std::string_view text, TextPlacement where) {
         log_.assign(text);
         txtComments->clear();
         appendToBox(0);
+        heard(0, Announcer::PlayByPlay);
         return;
     }
     const std::size_t before = log_.size();
     log_.append(text);
     appendToBox(before);
+    heard(before, Announcer::PlayByPlay);
 }
 
 void frmMatch::appendToBox(std::size_t from) {
@@ -640,6 +656,7 @@ void frmMatch::End_Game(WinMethod method) {
     if (ui::isBareFileName(music))
         winner_->mmcAudio->open(
             ui::mediaPath(session_.programDir(), QString::fromLatin1(ui::kMusicFolder), music));
+    speakDecision();
     // Owned and window-modal: it stays above this screen, which is disabled behind it.
     ui::openSubordinate(this, winner_);
     winner_->mmcAudio->play();

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -23,6 +24,7 @@ class frmWinner;
 
 namespace ui {
 class AudioPlayer;
+class ReaderNews;
 }
 
 // The match screen: both halves of the ring, the middle column, the
@@ -88,11 +90,51 @@ public:
     // Closes the screen once the decision screen is done with it.
     void closeAfterDecision();
 
+    // ---- heard as well as read (frmMatchReading.cpp) ----
+
+    // What "Where am I" (F2) says: the names, HP and BD of the wrestlers in
+    // the ring (and of the partners), and the time.
+    QString whereAmI() const;
+    // The decision as it is spoken.
+    QString decisionText() const;
+    // Makes the commentary larger (+1) or smaller (-1) by a point.
+    void changeTextSize(int step);
+    // What a screen reader was told last, as news.
+    QString lastNews() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // ---- heard as well as read (frmMatchReading.cpp) ----
+    void setUpReading();
+    // The lines the log gained since `from`, said by `who`: read aloud and
+    // passed to a screen reader once the step that wrote them is over.
+    void heard(std::size_t from, Announcer who);
+    void sayPending();
+    // Makes a screen reader say `text` now, while the focus stays where it is.
+    void tellScreenReader(const QString& text);
+    // Places the controls for the window's size: the ring keeps its size in
+    // the middle, the commentary takes the rest.
+    void placeForSize();
+    void applyTextSize();
+    // Leaving the match: silence at once, and the screen's size kept.
+    void leaveReading();
+    void speakDecision();
+
+    struct HeardLine {
+        QString text;
+        Announcer who;
+    };
+    std::vector<HeardLine> pendingLines_;
+    bool sayQueued_ = false;
+    bool leaving_ = false;
+    QWidget* ring_ = nullptr;
+    ui::ReaderNews* news_ = nullptr;
+
     // Sizes and places a side's in-ring name label for the name it shows.
     void placeName(int side);
 

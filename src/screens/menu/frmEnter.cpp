@@ -73,6 +73,7 @@ frmEnter::frmEnter(Session& session)
     connect(cmdAnnouncers, &QPushButton::clicked, this, [this] { open(ScreenId::AnnouncerEdit); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { session_.requestEnd(); });
     updateButtons();
+    buildMenuBar();
     // Back from a screen, the keyboard is where it was: on the button that opened it.
     auto* opener =
         session_.menuOpener.isEmpty() ? nullptr : findChild<QPushButton*>(session_.menuOpener);

@@ -6,6 +6,9 @@
 
 #include <array>
 
+class QAction;
+class QMenuBar;
+class QPaintEvent;
 class QPushButton;
 
 namespace slamvale {
@@ -33,6 +36,17 @@ public:
     QPushButton* cmdAnnouncers = nullptr;
     QPushButton* cmdBack = nullptr;
 
+    // The menu bar above the buttons, and its items.
+    QMenuBar* mnuBar = nullptr;
+    QAction* mnuOptions = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuSingles = nullptr;
+    QAction* mnuTag = nullptr;
+    QAction* mnuShareRoster = nullptr;
+    QAction* mnuRestoreBackup = nullptr;
+    QAction* mnuKeys = nullptr;
+    QAction* mnuAbout = nullptr;
+
     // The common background handed to every screen opened from here.
     const ui::BuiltinPicture& imgBG() const { return imgBG_; }
     std::int16_t LowestBrandId = 0;
@@ -40,8 +54,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The menu bar (in frmEnterMenus.cpp).
+    void buildMenuBar();
+    void openRoster(bool restore);
+    void showKeyboardShortcuts();
+    void showAbout();
+    void showOptions();
+
     QPushButton* addButton(const QString& name, const QString& caption);
     void open(ScreenId id);
     // True once the store is open (finishing a deferred opening first) and

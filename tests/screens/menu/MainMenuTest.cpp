@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QMenuBar>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -177,7 +178,12 @@ TEST_F(MainMenuTest, NineButtonsInOrderAndOnlyBuiltScreensEnabled) {
         EXPECT_EQ(gaps[i] > gaps[0], wide) << "gap after button " << i;
     }
     EXPECT_EQ(menu->windowTitle(), "Slamvale");
-    EXPECT_EQ(menu->size(), QSize(794, 568));
+    // The window grows by the menu bar; the buttons stand where they stood
+    // on the background below it.
+    EXPECT_EQ(menu->size(), QSize(794, 568 + menu->mnuBar->height()));
+    EXPECT_GT(menu->mnuBar->height(), 0);
+    EXPECT_EQ(menu->cmdBack->geometry().bottom(), menu->height() - 28 - 1);
+    EXPECT_GT(menu->cmdMatch[0]->y(), menu->mnuBar->geometry().bottom());
     EXPECT_TRUE(menu->cmdRecords->isEnabled());
     EXPECT_FALSE(menu->cmdMatch[0]->isEnabled());
     EXPECT_FALSE(menu->cmdWrestlerEdit->isEnabled());
