@@ -5,6 +5,7 @@
 #include "roster/Backups.h"
 #include "screens/menu/frmEnter.h"
 #include "screens/roster/frmRoster.h"
+#include "session/RosterViews.h"
 #include "session/Session.h"
 #include "store/Queries.h"
 #include "store/Settings.h"
@@ -37,6 +38,36 @@ std::filesystem::path toPath(const QString& dir) {
     return std::filesystem::path(dir.toStdString());
 }
 
+// How to put a backup in place, added to the messages of a roster that does
+// not open; nothing when there is no backup to offer.
+std::string restoreHint(const std::filesystem::path& programDir, store::StoreErrorKind kind) {
+    switch (kind) {
+    case store::StoreErrorKind::MissingFile:
+    case store::StoreErrorKind::Unreadable:
+    case store::StoreErrorKind::NotADatabase:
+    case store::StoreErrorKind::Damaged:
+    case store::StoreErrorKind::WrongSchema:
+        break;
+    default:
+        return {};
+    }
+    const auto backups = roster::backupFiles(programDir);
+    if (backups.empty())
+        return {};
+    const std::string newest = backups.back().filename().string();
+    return "\n\nBackups of your roster are kept in '" + roster::backupFolder(programDir).string() +
+           "'. To put the newest one in place, quit Slamvale and run:\n    slamvale-roster "
+           "restore " +
+           newest +
+           "\n('slamvale-roster backups' lists them all.) A roster that does not open is kept "
+           "beside it as data.mdb.broken-<time>, never removed.";
+}
+
+QString openingFailure(const Session& session, const store::StoreError& error) {
+    return QString::fromStdString(error.what() +
+                                  restoreHint(toPath(session.programDir()), error.kind()));
+}
+
 // What the store opening left for after the first paint: every page read and
 // checked (until then the connection writes nothing), and rows the game cannot
 // use named to the player, once per run.
@@ -47,7 +78,7 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
     try {
         session.DbConnection->checkPages();
     } catch (const store::StoreError& error) {
-        session.dialogs().notice(menu, QString::fromStdString(error.what()));
+        session.dialogs().notice(menu, openingFailure(session, error));
         session.requestEnd();
         return;
     }
@@ -69,11 +100,15 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
 // write, and the match, go on.
 void backUpBeforeTheFirstWrite(Session& session, const std::filesystem::path& programDir,
                                const std::string& password) {
-    roster::backUpBeforeFirstWrite(*session.DbConnection, password, programDir, roster::systemClock,
-                                   [&session](const std::string& problem) {
-                                       session.dialogs().notice(QApplication::activeWindow(),
-                                                                QString::fromStdString(problem));
-                                   });
+    roster::backUpBeforeFirstWrite(
+        *session.DbConnection, password, programDir, roster::systemClock,
+        [&session](const std::string& problem) {
+            // Told once the write is over: the store is in the middle of it.
+            QTimer::singleShot(0, qApp, [&session, problem] {
+                session.dialogs().notice(QApplication::activeWindow(),
+                                         QString::fromStdString(problem));
+            });
+        });
 }
 
 // Ctrl+R on the main menu opens the window that shares and backs up the
@@ -103,9 +138,19 @@ void finishFirstOpening(Session& session, frmEnter* menu) {
     try {
         const std::string password = store::databasePassword(programDir);
         session.DbConnection = store::openStore(programDir, password, store::PageCheck::Deferred);
+        // A restore run from outside refuses while this mark stands.
+        session.DbConnection->markInUse();
+        watchForOutsideChanges(session, [] {
+            // The main menu's brand for unlocked wrestlers.
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = dynamic_cast<frmEnter*>(window))
+                    shown->readLowestBrandId();
+            }
+        });
         backUpBeforeTheFirstWrite(session, programDir, password);
     } catch (const store::StoreError& error) {
-        session.dialogs().notice(menu, QString::fromStdString(error.what()));
+        session.DbConnection.reset();
+        session.dialogs().notice(menu, openingFailure(session, error));
         session.requestEnd();
         return;
     }

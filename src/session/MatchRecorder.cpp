@@ -7,7 +7,9 @@
 namespace slamvale {
 
 TitleDecision recordMatch(store::Database& db, const MatchResult& result,
-                          const std::string& todayIso) {
+                          const std::string& todayIso, std::optional<std::uint64_t> rosterRead) {
+    if (rosterRead)
+        db.requireGeneration(*rosterRead);
     store::Transaction work(db);
 
     for (const RecordChange& change : recordChanges(result)) {

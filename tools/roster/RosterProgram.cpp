@@ -41,8 +41,11 @@ constexpr const char* kHelp =
     "    --on-clash MODE      a wrestler, belt or announcer whose name is taken:\n"
     "                         skip (the default), replace it, or rename the new one\n"
     "  backups                list the backups in backups/ with their counts\n"
-    "  restore FILE           put a backup (a path, or a name in backups/) in place\n"
-    "                         of data.mdb, after backing up the current one\n"
+    "  restore FILE           put a backup in place of data.mdb: a bare name is one\n"
+    "                         in backups/, a name with a slash a path. A roster that\n"
+    "                         opens is backed up first; one that does not is kept\n"
+    "                         aside as data.mdb.broken-<time>. Refused while the\n"
+    "                         game runs (restore from its Share the Roster window)\n"
     "  --help                 show this text\n"
     "  --version              show the version\n"
     "\n"
@@ -166,6 +169,8 @@ int runBackups(const fs::path& programDir, std::ostream& out) {
         out << backup.file.filename().string();
         if (backup.wrestlers) {
             out << "  " << *backup.wrestlers << " wrestlers, " << *backup.belts << " belts\n";
+        } else if (backup.damaged) {
+            out << "  damaged, cannot be restored: " << backup.problem << "\n";
         } else {
             out << "  cannot be opened: " << backup.problem << "\n";
         }
@@ -175,20 +180,22 @@ int runBackups(const fs::path& programDir, std::ostream& out) {
 
 int runRestore(const Command& command, const fs::path& programDir, std::ostream& out,
                const roster::Clock& clock) {
-    fs::path file = command.file;
-    const fs::path inFolder = roster::backupFolder(programDir) / file;
-    std::error_code ec;
-    if (file.filename() == file && !fs::exists(file, ec) && fs::exists(inFolder, ec)) {
-        file = inFolder;
-    }
-    if (!fs::is_regular_file(file, ec)) {
-        throw BadUsage{"there is no backup file " + command.file};
+    fs::path file;
+    try {
+        file = roster::resolveBackup(programDir, command.file);
+    } catch (const store::StoreError& missing) {
+        throw BadUsage{missing.what()};
     }
     const std::string password = store::databasePassword(programDir);
-    auto db = openRoster(programDir, password, store::OpenMode::ReadWrite);
-    const auto previous = roster::restoreBackup(db, password, programDir, file, clock);
-    out << "Restored " << file.string() << "; the roster it replaced is in " << previous.string()
-        << "\n";
+    const auto outcome = roster::restoreRoster(programDir, password, file, clock);
+    out << "Restored " << file.string() << ".";
+    if (!outcome.previous.empty()) {
+        out << " The roster it replaced is in " << outcome.previous.string() << ".";
+    }
+    if (!outcome.setAside.empty()) {
+        out << " The roster that did not open is kept as " << outcome.setAside.string() << ".";
+    }
+    out << "\n";
     return kExitOk;
 }
 

@@ -301,6 +301,8 @@ void frmMatch::placeName(int side) {
 void frmMatch::Form_Load(MatchSource& source) {
     log_.clear();
     txtComments->clear();
+    if (session_.DbConnection)
+        rosterRead_ = session_.DbConnection->generation();
     loadMatch(state_, session_.setup, session_.rules, source, rng_, *this);
     // The names of the last match stay with the run (the log and the decision use them).
     session_.setup.MatchWrestlerName = state_.Setup.MatchWrestlerName;
@@ -581,7 +583,7 @@ void frmMatch::End_Game(WinMethod method) {
 
     TitleDecision decision;
     try {
-        decision = recordMatch(session_.db(), result, todayIso());
+        decision = recordMatch(session_.db(), result, todayIso(), rosterRead_);
     } catch (const store::StoreError& error) {
         // The match still has its winner; only the store could not take it.
         session_.dialogs().notice(this,

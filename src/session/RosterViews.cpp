@@ -1,0 +1,99 @@
+#include "session/RosterViews.h"
+
+#include "session/Session.h"
+#include "store/Database.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace slamvale {
+
+namespace {
+
+const char* const kChangedWhileOpen =
+    "Another program (the roster tool, or a restore of a backup) changed the roster while "
+    "Slamvale had it open. Every screen now shows the roster as it is; changes you had not "
+    "saved were put back.";
+
+void readTheRosterAgain(Session& session, store::Database::ChangeSeen how,
+                        const std::function<void()>& alsoReadAgain) {
+    if (!session.DbConnection)
+        return;
+    readEveryViewAgain();
+    if (alsoReadAgain)
+        alsoReadAgain();
+    session.DbConnection->changeHandled();
+    if (how == store::Database::ChangeSeen::WhileIdle)
+        session.dialogs().notice(QApplication::activeWindow(), QString::fromUtf8(kChangedWhileOpen));
+}
+
+// Looks at the store whenever the game comes back to the front: the roster
+// tool is run while the game waits behind it.
+class OutsideChangeWatch : public QObject {
+public:
+    OutsideChangeWatch(Session& session, QObject* parent) : QObject(parent), session_(session) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::ApplicationActivate ||
+             event->type() == QEvent::WindowActivate) &&
+            session_.DbConnection) {
+            try {
+                session_.DbConnection->checkForOutsideChange();
+            } catch (const std::exception&) {
+                // The next read or write says what is wrong.
+            }
+        }
+        return false;
+    }
+
+private:
+    Session& session_;
+};
+
+} // namespace
+
+void readEveryViewAgain() {
+    // Reading again may open a notice (a row gone), which runs the event
+    // loop: hold the windows by guarded pointers, not the live list.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (dynamic_cast<RosterView*>(widget))
+            windows.emplace_back(widget);
+    }
+    for (const auto& window : windows) {
+        if (!window)
+            continue;
+        if (auto* view = dynamic_cast<RosterView*>(window.data()))
+            view->readRosterAgain();
+    }
+}
+
+QObject* watchForOutsideChanges(Session& session, std::function<void()> alsoReadAgain) {
+    auto queued = std::make_shared<bool>(false);
+    session.DbConnection->setChangeWatcher(
+        [&session, queued, alsoReadAgain = std::move(alsoReadAgain)](
+            store::Database::ChangeSeen how) {
+            // Seen in the middle of a read or a write: the screens read again
+            // once that is over, and once for changes seen together.
+            if (*queued)
+                return;
+            *queued = true;
+            QTimer::singleShot(0, qApp, [&session, queued, how, alsoReadAgain] {
+                *queued = false;
+                readTheRosterAgain(session, how, alsoReadAgain);
+            });
+        });
+    auto* watch = new OutsideChangeWatch(session, qApp);
+    qApp->installEventFilter(watch);
+    return watch;
+}
+
+} // namespace slamvale
