@@ -536,14 +536,23 @@ RestoreOutcome restoreRoster(const fs::path& programDir, const std::string& pass
     const ExclusiveUse held(roster);
 
     RestoreOutcome outcome;
+    // Looked at without writing first: opening to write would roll an
+    // unfinished change into a file that may be broken, or drop its journal.
+    bool sound = false;
     try {
+        store::Database::open(roster, password, store::OpenMode::ReadOnly);
+        sound = true;
+    } catch (const store::StoreError& error) {
+        // An unfinished change is kept with its file, whole, rather than
+        // finished here: the backup is what the player asked for.
+        if (!restoreRepairs(error.kind()) && error.kind() != store::StoreErrorKind::Unfinished)
+            throw;
+    }
+    if (sound) {
         auto current = store::Database::open(roster, password, store::OpenMode::ReadWrite);
         outcome.previous = makeBackup(current, password, programDir, clock, file);
         current.replaceContentWith(source);
         return outcome;
-    } catch (const store::StoreError& error) {
-        if (!restoreRepairs(error.kind()) || !outcome.previous.empty())
-            throw;
     }
 
     // The roster does not open: the backup is copied whole beside it first,

@@ -1,6 +1,7 @@
 #include "PackFixture.h"
 
 #include "roster/Backups.h"
+#include "roster/RosterProgram.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace slamvale::test {
 namespace {
@@ -179,6 +181,7 @@ TEST(Backups, WritesThatAreRolledBackLeaveTheBackupsAsTheyWere) {
     auto db = folder.open();
     auto clock = tickingClock(1700000000);
     const auto made = tenDistinctBackups(db, folder.path(), clock);
+    store::insertBrand(db, {0, "Since the newest backup"});
     const auto before = backupFolderBytes(folder.path());
     std::vector<std::string> told;
     roster::backUpBeforeFirstWrite(db, kPassword, folder.path(), clock,
@@ -317,6 +320,16 @@ TEST(Backups, TheListMarksADamagedBackupAsDamaged) {
     EXPECT_FALSE(list[0].wrestlers);
     EXPECT_FALSE(list[1].damaged);
     EXPECT_EQ(list[1].wrestlers, 17);
+
+    // The roster tool says so in its list.
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args{"backups"};
+    ASSERT_EQ(rostertool::runRosterProgram(args, folder.path(), out, err), 0) << err.str();
+    const std::string firstLine = out.str().substr(0, out.str().find('\n'));
+    EXPECT_EQ(firstLine.rfind(damaged.filename().string() + "  damaged, cannot be restored: ", 0),
+              0u)
+        << firstLine;
 }
 
 // A program folder whose data.mdb does not open, in each way a player meets.
@@ -416,11 +429,11 @@ TEST(Backups, ARosterThatOpensIsBackedUpAndReplacedInPlace) {
 }
 
 // The roster tool run as a player runs it, on a program folder of its own.
-struct Run {
+struct ToolRun {
     int code;
     std::string output;
 };
-Run rosterTool(const fs::path& programDir, const std::string& args) {
+ToolRun rosterTool(const fs::path& programDir, const std::string& args) {
     const std::string command = "cd '" + programDir.string() + "' && SLAMVALE_HOME='" +
                                 programDir.string() + "' '" SLAMVALE_ROSTER_EXE "' " + args +
                                 " 2>&1";
@@ -443,7 +456,7 @@ TEST(Backups, ARestoreFromAnotherProgramIsRefusedWhileTheGameHasTheRosterOpen) {
     store::insertBrand(game, {0, "Made in the game"});
     const std::string rosterBefore = fileBytes(folder.database());
 
-    const Run refused = rosterTool(folder.path(), "restore " + backup.filename().string());
+    const ToolRun refused = rosterTool(folder.path(), "restore " + backup.filename().string());
     EXPECT_EQ(refused.code, 1) << refused.output;
     EXPECT_NE(refused.output.find("Slamvale is running with the roster"), std::string::npos)
         << refused.output;
@@ -455,7 +468,7 @@ TEST(Backups, ARestoreFromAnotherProgramIsRefusedWhileTheGameHasTheRosterOpen) {
 
     // Once the game has quit, the same command restores.
     { store::Database closed = std::move(game); }
-    const Run restored = rosterTool(folder.path(), "restore " + backup.filename().string());
+    const ToolRun restored = rosterTool(folder.path(), "restore " + backup.filename().string());
     EXPECT_EQ(restored.code, 0) << restored.output;
     auto db = folder.open();
     EXPECT_FALSE(store::findBrandByName(db, "Made in the game"));

@@ -41,7 +41,7 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
     const auto before = folderContents(folder.path());
     struct Case {
         std::vector<std::string> args;
-        const char* line;
+        std::string line;
     };
     const std::vector<Case> cases{
         {{"--frobnicate"}, "slamvale-roster: unknown option --frobnicate"},
@@ -55,12 +55,17 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
         {{"sing"}, "slamvale-roster: unknown command sing"},
         {{}, "slamvale-roster: no command given"},
         {{"restore", "no-such-backup.mdb"},
-         "slamvale-roster: there is no backup file no-such-backup.mdb"},
+         "slamvale-roster: There is no backup named 'no-such-backup.mdb' in '" +
+             (folder.path() / "backups").string() +
+             "'. 'slamvale-roster backups' lists them; give a path with a slash "
+             "(./no-such-backup.mdb) for a file elsewhere."},
+        {{"restore", "./no-such-backup.mdb"},
+         "slamvale-roster: There is no backup file './no-such-backup.mdb'."},
     };
     for (const auto& c : cases) {
         const ToolRun r = run(folder.path(), c.args);
         EXPECT_EQ(r.code, 2) << c.line;
-        EXPECT_EQ(r.err, std::string(c.line) + " (slamvale-roster --help says more)\n");
+        EXPECT_EQ(r.err, c.line + " (slamvale-roster --help says more)\n");
         EXPECT_EQ(changedEntries(before, folderContents(folder.path())), std::vector<std::string>{})
             << c.line;
     }
