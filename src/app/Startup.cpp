@@ -100,15 +100,11 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
 // write, and the match, go on.
 void backUpBeforeTheFirstWrite(Session& session, const std::filesystem::path& programDir,
                                const std::string& password) {
-    roster::backUpBeforeFirstWrite(
-        *session.DbConnection, password, programDir, roster::systemClock,
-        [&session](const std::string& problem) {
-            // Told once the write is over: the store is in the middle of it.
-            QTimer::singleShot(0, qApp, [&session, problem] {
-                session.dialogs().notice(QApplication::activeWindow(),
-                                         QString::fromStdString(problem));
-            });
-        });
+    roster::backUpBeforeFirstWrite(*session.DbConnection, password, programDir, roster::systemClock,
+                                   [&session](const std::string& problem) {
+                                       session.dialogs().notice(QApplication::activeWindow(),
+                                                                QString::fromStdString(problem));
+                                   });
 }
 
 // Ctrl+R on the main menu opens the window that shares and backs up the

@@ -24,7 +24,7 @@ const char* const kChangedWhileOpen =
 
 void readTheRosterAgain(Session& session, store::Database::ChangeSeen how,
                         const std::function<void()>& alsoReadAgain) {
-    if (!session.DbConnection)
+    if (!session.DbConnection || session.endRequested())
         return;
     readEveryViewAgain();
     if (alsoReadAgain)
@@ -42,9 +42,10 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        // A store found wanting has been told; the game is ending.
         if ((event->type() == QEvent::ApplicationActivate ||
              event->type() == QEvent::WindowActivate) &&
-            session_.DbConnection) {
+            session_.DbConnection && !session_.endRequested()) {
             try {
                 session_.DbConnection->checkForOutsideChange();
             } catch (const std::exception&) {
@@ -76,24 +77,25 @@ void readEveryViewAgain() {
     }
 }
 
-QObject* watchForOutsideChanges(Session& session, std::function<void()> alsoReadAgain) {
+void watchForOutsideChanges(Session& session, std::function<void()> alsoReadAgain) {
+    session.outsideChangeWatch = std::make_unique<OutsideChangeWatch>(session, nullptr);
+    QObject* watch = session.outsideChangeWatch.get();
+    qApp->installEventFilter(watch);
     auto queued = std::make_shared<bool>(false);
     session.DbConnection->setChangeWatcher(
-        [&session, queued, alsoReadAgain = std::move(alsoReadAgain)](
+        [&session, watch, queued, alsoReadAgain = std::move(alsoReadAgain)](
             store::Database::ChangeSeen how) {
             // Seen in the middle of a read or a write: the screens read again
             // once that is over, and once for changes seen together.
             if (*queued)
                 return;
             *queued = true;
-            QTimer::singleShot(0, qApp, [&session, queued, how, alsoReadAgain] {
+            // Tied to the watch: nothing runs once the session has gone.
+            QTimer::singleShot(0, watch, [&session, queued, how, alsoReadAgain] {
                 *queued = false;
                 readTheRosterAgain(session, how, alsoReadAgain);
             });
         });
-    auto* watch = new OutsideChangeWatch(session, qApp);
-    qApp->installEventFilter(watch);
-    return watch;
 }
 
 } // namespace slamvale

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QObject;
-
 namespace slamvale {
 
 class Session;
@@ -27,9 +25,8 @@ void readEveryViewAgain();
 // it comes back to the front, and before every write. Then every open screen
 // reads its rows again (and `alsoReadAgain` runs), and only after that are
 // writes allowed again; a change seen while nothing was being written is told
-// to the player, a refused write tells its own screen. Returns the watch on
-// the game coming to the front, owned by the application; deleting it ends
-// that watch (a test whose session goes).
-QObject* watchForOutsideChanges(Session& session, std::function<void()> alsoReadAgain = {});
+// to the player, a refused write tells its own screen. The watch belongs to
+// the session and ends with it.
+void watchForOutsideChanges(Session& session, std::function<void()> alsoReadAgain = {});
 
 } // namespace slamvale

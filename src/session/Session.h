@@ -8,12 +8,14 @@
 #include "engine/Rng.h"
 #include "store/Database.h"
 
+#include <QObject>
 #include <QString>
 #include <Qt>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -54,6 +56,9 @@ public:
     // The store connection, opened by the first main-menu load of the run.
     std::optional<store::Database> DbConnection;
     store::Database& db();
+    // What notices another program's changes to the store (RosterViews.h);
+    // it goes with the session.
+    std::unique_ptr<QObject> outsideChangeWatch;
 
     VictoryRules rules;
     MatchSetup setup;
