@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,14 +24,17 @@ const char* const kChangedWhileOpen =
     "saved were put back.";
 
 void readTheRosterAgain(Session& session, store::Database::ChangeSeen how,
-                        const std::function<void()>& alsoReadAgain) {
+                        std::uint64_t refusalsBefore, const std::function<void()>& alsoReadAgain) {
     if (!session.DbConnection || session.endRequested())
         return;
     readEveryViewAgain();
     if (alsoReadAgain)
         alsoReadAgain();
     session.DbConnection->changeHandled();
-    if (how == store::Database::ChangeSeen::WhileIdle)
+    // A write refused meanwhile (a click on Save that brought the game to
+    // the front) has told the player already.
+    if (how == store::Database::ChangeSeen::WhileIdle &&
+        session.DbConnection->refusals() == refusalsBefore)
         session.dialogs().notice(QApplication::activeWindow(), QString::fromUtf8(kChangedWhileOpen));
 }
 
@@ -90,10 +94,11 @@ void watchForOutsideChanges(Session& session, std::function<void()> alsoReadAgai
             if (*queued)
                 return;
             *queued = true;
+            const std::uint64_t refusals = session.DbConnection->refusals();
             // Tied to the watch: nothing runs once the session has gone.
-            QTimer::singleShot(0, watch, [&session, queued, how, alsoReadAgain] {
+            QTimer::singleShot(0, watch, [&session, queued, how, refusals, alsoReadAgain] {
                 *queued = false;
-                readTheRosterAgain(session, how, alsoReadAgain);
+                readTheRosterAgain(session, how, refusals, alsoReadAgain);
             });
         });
 }

@@ -244,7 +244,8 @@ std::int64_t Database::dataVersion() {
 
 void Database::setChangeWatcher(std::function<void(ChangeSeen)> watcher) {
     watcher_ = std::move(watcher);
-    knownVersion_ = dataVersion();
+    if (watcher_)
+        knownVersion_ = dataVersion();
     stalePending_ = false;
 }
 
@@ -271,8 +272,10 @@ std::uint64_t Database::generation() {
 }
 
 void Database::requireGeneration(std::uint64_t seen) {
-    if (generation() != seen)
+    if (generation() != seen) {
+        ++refusals_;
         throw StoreError(StoreErrorKind::ChangedElsewhere, kChangedElsewhere);
+    }
 }
 
 void Database::markInUse() {
@@ -307,8 +310,10 @@ void Database::beforeWrite() {
             stalePending_ = true;
             watcher_(ChangeSeen::WriteRefused);
         }
-        if (stalePending_)
+        if (stalePending_) {
+            ++refusals_;
             throw StoreError(StoreErrorKind::ChangedElsewhere, kChangedElsewhere);
+        }
     }
     if (depth_ == 0) {
         if (beforeFirstWrite_ && pagesChecked_)
@@ -443,7 +448,14 @@ void Database::checkPages() {
     if (pagesChecked_) {
         return;
     }
-    checkAllPages(db_, file_, mode_);
+    try {
+        checkAllPages(db_, file_, mode_);
+    } catch (const StoreError&) {
+        // The engine drops its cache after a page fails, which looks like a
+        // change from outside; a store found damaged is not watched anyway.
+        watcher_ = nullptr;
+        throw;
+    }
     if (mode_ == OpenMode::ReadWrite) {
         execute("PRAGMA query_only = 0");
         // A roster made by an earlier version gains the indexes now; one that
@@ -481,6 +493,7 @@ Database::Database(Database&& other) noexcept
       beforeFirstWrite_(std::move(other.beforeFirstWrite_)),
       workEnds_(std::move(other.workEnds_)), watcher_(std::move(other.watcher_)),
       knownVersion_(other.knownVersion_), generation_(other.generation_),
+      refusals_(other.refusals_),
       stalePending_(other.stalePending_), depth_(other.depth_),
       workChecked_(other.workChecked_), hookRanInWork_(other.hookRanInWork_),
       inUseFd_(std::exchange(other.inUseFd_, -1)) {}
@@ -497,6 +510,7 @@ Database& Database::operator=(Database&& other) noexcept {
         watcher_ = std::move(other.watcher_);
         knownVersion_ = other.knownVersion_;
         generation_ = other.generation_;
+        refusals_ = other.refusals_;
         stalePending_ = other.stalePending_;
         depth_ = other.depth_;
         workChecked_ = other.workChecked_;

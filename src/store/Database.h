@@ -98,6 +98,9 @@ public:
     std::uint64_t generationSeen() const { return generation_; }
     // Throws StoreError ChangedElsewhere when the file changed since `seen`.
     void requireGeneration(std::uint64_t seen);
+    // How many writes were refused so far because of such a change: each
+    // refusal tells the player itself.
+    std::uint64_t refusals() const { return refusals_; }
 
     // Marks the file as in use by this program for as long as the connection
     // stays open (a shared advisory lock on it), so that a restore run by
@@ -134,6 +137,7 @@ private:
     std::function<void(ChangeSeen)> watcher_;
     std::int64_t knownVersion_ = 0;
     std::uint64_t generation_ = 0;
+    std::uint64_t refusals_ = 0;
     bool stalePending_ = false;
     int depth_ = 0;             // this connection's units of work now open
     bool workChecked_ = false;  // the open work passed the change check

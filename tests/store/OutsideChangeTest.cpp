@@ -92,6 +92,25 @@ TEST_F(OutsideChangeTest, AChangeSeenWhileIdleMovesTheGenerationAndHoldsWritesBa
     EXPECT_TRUE(store::findBrandByName(db(), "Delta"));
 }
 
+TEST_F(OutsideChangeTest, AStoreFoundDamagedIsNotTakenForOneChangedElsewhere) {
+    store::Transaction work(db());
+    for (int i = 0; i < 400; ++i)
+        store::insertBrand(db(), {0, "Filler " + std::to_string(i)});
+    work.commit();
+    closeDb();
+    std::string bytes = fileBytes(file());
+    bytes.replace(bytes.size() / 2, 64, std::string(64, '\x5a'));
+    writeBytes(file(), bytes);
+
+    auto game = store::Database::open(file(), kPassword, store::OpenMode::ReadWrite,
+                                      store::PageCheck::Deferred);
+    std::vector<Seen> seen;
+    game.setChangeWatcher([&seen](Seen how) { seen.push_back(how); });
+    EXPECT_THROW(game.checkPages(), store::StoreError);
+    EXPECT_FALSE(game.checkForOutsideChange());
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(OutsideChangeTest, WithoutAWatcherAConnectionWritesAsEver) {
     // The roster tool reads and writes within one run and watches nothing.
     auto tool = store::Database::open(file(), kPassword);

@@ -42,6 +42,19 @@ protected:
         read.bind(1, id);
         return read.step() ? read.text(0) : std::string("(gone)");
     }
+    // Every value of a row but its name, as the store holds them.
+    std::string rowButName(const char* table, const char* column, std::int16_t id) {
+        auto other = store::Database::open(dataFile(), password(), store::OpenMode::ReadOnly);
+        store::Statement read(other, std::string("SELECT * FROM ") + table + " WHERE ID = ?");
+        read.bind(1, id);
+        std::string values;
+        if (read.step()) {
+            for (int i = 0; i < read.columnCount(); ++i)
+                values += read.text(i) == storedName(table, column, id) ? "<name>|"
+                                                                         : read.text(i) + "|";
+        }
+        return values;
+    }
     // What the queued reading-again does once the current handler is over.
     static void settle() {
         for (int i = 0; i < 3; ++i)
@@ -124,12 +137,14 @@ TEST_F(OutsideChangeTest, EveryEditorRefusesToSaveRowsReadBeforeAnotherProgramCh
 
         otherProgramRuns(std::string("UPDATE ") + c.table + " SET " + c.column +
                          " = 'Beta' WHERE ID = " + std::to_string(id));
+        const std::string restored = rowButName(c.table, c.column, id);
         if (c.asksBeforeSaving)
             dialogs_.answerNext(true);
         QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
         settle();
         EXPECT_EQ(storedName(c.table, c.column, id), "Beta");
-        ASSERT_FALSE(dialogs_.notices().isEmpty());
+        // Told once: the refusal says it all, no second notice follows it.
+        ASSERT_EQ(dialogs_.notices().size(), 1) << dialogs_.notices().join("|").toStdString();
         EXPECT_TRUE(dialogs_.notices().first().contains(kRefused))
             << dialogs_.notices().first().toStdString();
         EXPECT_EQ(names(editor->lstNames), (QStringList{"Beta", "Gamma"}));
@@ -140,6 +155,8 @@ TEST_F(OutsideChangeTest, EveryEditorRefusesToSaveRowsReadBeforeAnotherProgramCh
             dialogs_.answerNext(true);
         QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
         EXPECT_EQ(storedName(c.table, c.column, id), "Beta Prime");
+        // The fields read again are the row's own: only the name changed.
+        EXPECT_EQ(rowButName(c.table, c.column, id), restored);
         for (auto& window : opened_)
             delete window.data();
         opened_.clear();
