@@ -5,6 +5,7 @@
 #include "roster/Backups.h"
 #include "screens/menu/frmEnter.h"
 #include "screens/roster/frmRoster.h"
+#include "session/RosterViews.h"
 #include "session/Session.h"
 #include "store/GameOptions.h"
 #include "store/Queries.h"
@@ -41,6 +42,36 @@ std::filesystem::path toPath(const QString& dir) {
     return std::filesystem::path(dir.toStdString());
 }
 
+// How to put a backup in place, added to the messages of a roster that does
+// not open; nothing when there is no backup to offer.
+std::string restoreHint(const std::filesystem::path& programDir, store::StoreErrorKind kind) {
+    switch (kind) {
+    case store::StoreErrorKind::MissingFile:
+    case store::StoreErrorKind::Unreadable:
+    case store::StoreErrorKind::NotADatabase:
+    case store::StoreErrorKind::Damaged:
+    case store::StoreErrorKind::WrongSchema:
+        break;
+    default:
+        return {};
+    }
+    const auto backups = roster::backupFiles(programDir);
+    if (backups.empty())
+        return {};
+    const std::string newest = backups.back().filename().string();
+    return "\n\nBackups of your roster are kept in '" + roster::backupFolder(programDir).string() +
+           "'. To put the newest one in place, quit Slamvale and run:\n    slamvale-roster "
+           "restore " +
+           newest +
+           "\n('slamvale-roster backups' lists them all.) A roster that does not open is kept "
+           "beside it as data.mdb.broken-<time>, never removed.";
+}
+
+QString openingFailure(const Session& session, const store::StoreError& error) {
+    return QString::fromStdString(error.what() +
+                                  restoreHint(toPath(session.programDir()), error.kind()));
+}
+
 // What the store opening left for after the first paint: every page read and
 // checked (until then the connection writes nothing), and rows the game cannot
 // use named to the player, once per run.
@@ -51,7 +82,7 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
     try {
         session.DbConnection->checkPages();
     } catch (const store::StoreError& error) {
-        session.dialogs().notice(menu, QString::fromStdString(error.what()));
+        session.dialogs().notice(menu, openingFailure(session, error));
         session.requestEnd();
         return;
     }
@@ -118,9 +149,19 @@ void finishFirstOpening(Session& session, frmEnter* menu) {
     try {
         const std::string password = store::databasePassword(programDir);
         session.DbConnection = store::openStore(programDir, password, store::PageCheck::Deferred);
+        // A restore run from outside refuses while this mark stands.
+        session.DbConnection->markInUse();
+        watchForOutsideChanges(session, [] {
+            // The main menu's brand for unlocked wrestlers.
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = dynamic_cast<frmEnter*>(window))
+                    shown->readLowestBrandId();
+            }
+        });
         backUpBeforeTheFirstWrite(session, programDir, password);
     } catch (const store::StoreError& error) {
-        session.dialogs().notice(menu, QString::fromStdString(error.what()));
+        session.DbConnection.reset();
+        session.dialogs().notice(menu, openingFailure(session, error));
         session.requestEnd();
         return;
     }

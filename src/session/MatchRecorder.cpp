@@ -7,7 +7,9 @@
 namespace slamvale {
 
 TitleDecision recordMatch(store::Database& db, const MatchResult& result,
-                          const std::string& todayIso) {
+                          const std::string& todayIso, std::optional<std::uint64_t> rosterRead) {
+    if (rosterRead)
+        db.requireGeneration(*rosterRead);
     store::Transaction work(db);
 
     for (const RecordChange& change : recordChanges(result)) {
@@ -40,10 +42,11 @@ TitleDecision recordMatch(store::Database& db, const MatchResult& result,
 
 std::optional<TitleDecision> MatchRecorder::record(store::Database& db, std::uint32_t setup,
                                                    const MatchResult& result,
-                                                   const std::string& todayIso) {
+                                                   const std::string& todayIso,
+                                                   std::optional<std::uint64_t> rosterRead) {
     if (setup == 0 || setup > lastSetup_ || recorded(setup))
         return std::nullopt;
-    TitleDecision decision = recordMatch(db, result, todayIso);
+    TitleDecision decision = recordMatch(db, result, todayIso, rosterRead);
     recorded_.insert(setup);
     return decision;
 }

@@ -18,9 +18,12 @@ class Database;
 // title-history row dated `todayIso` ("YYYY-MM-DD") when the title changes
 // hands. Returns the title decision with the ring announcer's line. Throws
 // (store::StoreError, or std::runtime_error when the belt at stake is gone)
-// with nothing written.
+// with nothing written. `rosterRead` is the store's generation when the match
+// read its wrestlers: when another program changed the roster since, their
+// IDs may name other wrestlers now, and nothing is written (ChangedElsewhere).
 TitleDecision recordMatch(store::Database& db, const MatchResult& result,
-                          const std::string& todayIso);
+                          const std::string& todayIso,
+                          std::optional<std::uint64_t> rosterRead = std::nullopt);
 
 // One result for one set-up, however a match comes to be played twice from
 // it (a doubled click on "Start Match" while the game was busy). The set-up
@@ -31,12 +34,14 @@ public:
     // A new set-up: its number, never 0 and never given before in this run.
     std::uint32_t openSetup() { return ++lastSetup_; }
 
-    // Records `result` (see recordMatch) as the one result of `setup`. Nothing
+    // Records `result` (see recordMatch, which `rosterRead` is passed on to) as
+    // the one result of `setup`. Nothing
     // is written, and nothing is returned, for a set-up that was never opened
     // or whose result is in the store already. Throws as recordMatch does; a
     // result that was not written may be recorded again.
     std::optional<TitleDecision> record(store::Database& db, std::uint32_t setup,
-                                        const MatchResult& result, const std::string& todayIso);
+                                        const MatchResult& result, const std::string& todayIso,
+                                        std::optional<std::uint64_t> rosterRead = std::nullopt);
 
     bool recorded(std::uint32_t setup) const { return recorded_.count(setup) != 0; }
 

@@ -11,6 +11,7 @@
 #include "store/GameOptions.h"
 #include "ui/Speaker.h"
 
+#include <QObject>
 #include <QString>
 #include <Qt>
 
@@ -59,6 +60,9 @@ public:
     // The store connection, opened by the first main-menu load of the run.
     std::optional<store::Database> DbConnection;
     store::Database& db();
+    // What notices another program's changes to the store (RosterViews.h);
+    // it goes with the session.
+    std::unique_ptr<QObject> outsideChangeWatch;
 
     VictoryRules rules;
     MatchSetup setup;

@@ -4,7 +4,9 @@
 #include "store/NameFolding.h"
 #include "store/Schema.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,16 +183,25 @@ void checkAccess(const std::filesystem::path& file, OpenMode mode) {
     }
 }
 
-bool isPragma(std::string_view sql) {
+// A pragma or a statement that opens or closes a transaction: none of them
+// changes a row by itself.
+bool isPragmaOrControl(std::string_view sql) {
     const auto start = sql.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos || sql.size() - start < 6) {
+    if (start == std::string_view::npos) {
         return false;
     }
-    std::string word(sql.substr(start, 6));
+    const auto end = sql.find_first_of(" \t\r\n;", start);
+    std::string word(sql.substr(start, end == std::string_view::npos ? end : end - start));
     for (auto& c : word) {
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
-    return word == "PRAGMA";
+    for (const char* control :
+         {"PRAGMA", "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"}) {
+        if (word == control) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Copies every page of `source` into `target` in one step and reports the
@@ -214,6 +225,127 @@ void Database::setBeforeFirstWrite(std::function<void(Database&)> hook) {
     beforeFirstWrite_ = std::move(hook);
 }
 
+void Database::whenWorkEnds(std::function<void(bool committed)> done) {
+    if (depth_ > 0)
+        workEnds_ = std::move(done);
+}
+
+namespace {
+constexpr const char* kChangedElsewhere =
+    "Another program (the roster tool, or a restore of a backup) changed the roster after this "
+    "screen read it, so nothing was written: saving now could have put what you see over a "
+    "different record. The screen now shows the roster as it is; please make your change again.";
+} // namespace
+
+std::int64_t Database::dataVersion() {
+    // The engine counts the commits other connections made to the file.
+    return std::stoll(readSingleText(db_, "PRAGMA data_version", file_, mode_));
+}
+
+void Database::setChangeWatcher(std::function<void(ChangeSeen)> watcher) {
+    watcher_ = std::move(watcher);
+    if (watcher_)
+        knownVersion_ = dataVersion();
+    stalePending_ = false;
+}
+
+bool Database::checkForOutsideChange() {
+    if (!watcher_ || depth_ > 0 || sqlite3_get_autocommit(db_) == 0)
+        return false;
+    const std::int64_t version = dataVersion();
+    if (version == knownVersion_)
+        return false;
+    knownVersion_ = version;
+    ++generation_;
+    stalePending_ = true;
+    watcher_(ChangeSeen::WhileIdle);
+    return true;
+}
+
+void Database::changeHandled() {
+    stalePending_ = false;
+}
+
+std::uint64_t Database::generation() {
+    checkForOutsideChange();
+    return generation_;
+}
+
+void Database::requireGeneration(std::uint64_t seen) {
+    if (generation() != seen) {
+        ++refusals_;
+        throw StoreError(StoreErrorKind::ChangedElsewhere, kChangedElsewhere);
+    }
+}
+
+void Database::markInUse() {
+    if (inUseFd_ >= 0)
+        return;
+    // A descriptor of our own that stays open as long as the connection does:
+    // closing one early would drop the engine's own locks on the file.
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        throw StoreError(StoreErrorKind::Locked,
+                         "The database file " + quoted(file_) +
+                             " is being restored from a backup by another program. Please wait "
+                             "until that has finished and start Slamvale again.");
+    }
+    inUseFd_ = fd;
+}
+
+void Database::beforeWrite() {
+    // A transaction begun by hand (not a Transaction) is checked at every write.
+    if (depth_ > 0 && workChecked_)
+        return;
+    if (watcher_) {
+        // Inside the work this read takes the file's shared lock and keeps it
+        // to the end, so no other program can commit between here and the write.
+        const std::int64_t version = dataVersion();
+        if (version != knownVersion_) {
+            knownVersion_ = version;
+            ++generation_;
+            stalePending_ = true;
+            watcher_(ChangeSeen::WriteRefused);
+        }
+        if (stalePending_) {
+            ++refusals_;
+            throw StoreError(StoreErrorKind::ChangedElsewhere, kChangedElsewhere);
+        }
+    }
+    if (depth_ == 0) {
+        if (beforeFirstWrite_ && pagesChecked_)
+            std::exchange(beforeFirstWrite_, nullptr)(*this);
+        return;
+    }
+    workChecked_ = true;
+    // Before the page check has passed a write is refused anyway; the hook
+    // waits for one that can happen.
+    if (beforeFirstWrite_ && pagesChecked_ && !hookRanInWork_) {
+        hookRanInWork_ = true;
+        beforeFirstWrite_(*this);
+    }
+}
+
+void Database::workFinishing(bool committed) {
+    if (depth_ != 1)
+        return;
+    if (committed && hookRanInWork_)
+        beforeFirstWrite_ = nullptr;
+    if (auto done = std::exchange(workEnds_, nullptr))
+        done(committed);
+}
+
+void Database::workEnded() {
+    if (depth_ > 0 && --depth_ == 0) {
+        workChecked_ = false;
+        hookRanInWork_ = false;
+        workEnds_ = nullptr;
+    }
+}
+
 void Database::backupTo(const std::filesystem::path& target, const std::string& password) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
@@ -229,7 +361,11 @@ void Database::backupTo(const std::filesystem::path& target, const std::string& 
         applyKey(guard.db, password);
         rc = copyPages(guard.db, db_);
     }
-    const std::string detail = guard.db != nullptr ? sqlite3_errmsg(guard.db) : "";
+    std::string detail = guard.db != nullptr ? sqlite3_errmsg(guard.db) : "out of memory";
+    // The engine says "disk I/O error"; the system says which.
+    const int systemError = guard.db != nullptr ? sqlite3_system_errno(guard.db) : 0;
+    if (systemError != 0)
+        detail += " (" + std::error_code(systemError, std::generic_category()).message() + ")";
     if (guard.db != nullptr) {
         rc = rc == SQLITE_OK ? sqlite3_close(guard.release()) : rc;
     }
@@ -237,7 +373,7 @@ void Database::backupTo(const std::filesystem::path& target, const std::string& 
         std::filesystem::remove(target, ec);
         std::filesystem::remove(std::filesystem::path(target.string() + "-journal"), ec);
         throw StoreError(StoreErrorKind::CreateFailed,
-                         "The backup " + quoted(target) + " could not be written: " + detail);
+                         "The backup " + quoted(target) + " could not be written: " + detail + ".");
     }
 }
 
@@ -248,6 +384,14 @@ void Database::replaceContentWith(Database& source) {
         throw StoreError(kind == StoreErrorKind::QueryFailed ? StoreErrorKind::CreateFailed : kind,
                          "The database file " + quoted(file_) + " could not be replaced by " +
                              quoted(source.file_) + ": " + sqlite3_errmsg(db_));
+    }
+    // Every row read before is now another row; to the game it is as if
+    // another program had written the file.
+    ++generation_;
+    if (watcher_) {
+        knownVersion_ = dataVersion();
+        stalePending_ = true;
+        watcher_(ChangeSeen::ReplacedHere);
     }
 }
 
@@ -304,7 +448,14 @@ void Database::checkPages() {
     if (pagesChecked_) {
         return;
     }
-    checkAllPages(db_, file_, mode_);
+    try {
+        checkAllPages(db_, file_, mode_);
+    } catch (const StoreError&) {
+        // The engine drops its cache after a page fails, which looks like a
+        // change from outside; a store found damaged is not watched anyway.
+        watcher_ = nullptr;
+        throw;
+    }
     if (mode_ == OpenMode::ReadWrite) {
         execute("PRAGMA query_only = 0");
         // A roster made by an earlier version gains the indexes now; one that
@@ -339,7 +490,13 @@ Database Database::create(const std::filesystem::path& file, const std::string& 
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)),
       pagesChecked_(other.pagesChecked_), mode_(other.mode_),
-      beforeFirstWrite_(std::move(other.beforeFirstWrite_)) {}
+      beforeFirstWrite_(std::move(other.beforeFirstWrite_)),
+      workEnds_(std::move(other.workEnds_)), watcher_(std::move(other.watcher_)),
+      knownVersion_(other.knownVersion_), generation_(other.generation_),
+      refusals_(other.refusals_),
+      stalePending_(other.stalePending_), depth_(other.depth_),
+      workChecked_(other.workChecked_), hookRanInWork_(other.hookRanInWork_),
+      inUseFd_(std::exchange(other.inUseFd_, -1)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
@@ -349,6 +506,16 @@ Database& Database::operator=(Database&& other) noexcept {
         pagesChecked_ = other.pagesChecked_;
         mode_ = other.mode_;
         beforeFirstWrite_ = std::move(other.beforeFirstWrite_);
+        workEnds_ = std::move(other.workEnds_);
+        watcher_ = std::move(other.watcher_);
+        knownVersion_ = other.knownVersion_;
+        generation_ = other.generation_;
+        refusals_ = other.refusals_;
+        stalePending_ = other.stalePending_;
+        depth_ = other.depth_;
+        workChecked_ = other.workChecked_;
+        hookRanInWork_ = other.hookRanInWork_;
+        inUseFd_ = std::exchange(other.inUseFd_, -1);
     }
     return *this;
 }
@@ -361,6 +528,11 @@ void Database::close() noexcept {
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
+    }
+    // Only after the engine let go of the file (see markInUse).
+    if (inUseFd_ >= 0) {
+        ::close(inUseFd_);
+        inUseFd_ = -1;
     }
 }
 
@@ -383,17 +555,11 @@ Statement::Statement(Database& db, std::string_view sql) : db_(&db) {
     if (rc != SQLITE_OK) {
         fail(rc);
     }
-    // Before the page check has passed a write is refused anyway; the hook
-    // waits for one that can happen.
-    if (db.beforeFirstWrite_ && db.pagesChecked_ && sqlite3_stmt_readonly(stmt_) == 0 &&
-        !isPragma(sql)) {
-        auto hook = std::exchange(db.beforeFirstWrite_, nullptr);
-        hook(db);
-    }
+    writes_ = sqlite3_stmt_readonly(stmt_) == 0 && !isPragmaOrControl(sql);
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), writes_(other.writes_) {}
 
 Statement::~Statement() {
     sqlite3_finalize(stmt_);
@@ -452,6 +618,20 @@ Statement& Statement::bindNull(int index) {
 }
 
 bool Statement::step() {
+    if (writes_ && sqlite3_get_autocommit(db_->handle()) != 0) {
+        // A write on its own is still one unit of work, so that its checks
+        // run under the lock it commits with.
+        Transaction alone(*db_);
+        const bool row = stepOnce();
+        alone.commit();
+        return row;
+    }
+    return stepOnce();
+}
+
+bool Statement::stepOnce() {
+    if (writes_)
+        db_->beforeWrite();
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         return true;
@@ -475,6 +655,14 @@ Statement& Statement::reset() {
 
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+
+int Statement::columnType(int column) const {
+    return sqlite3_column_type(stmt_, column);
 }
 
 std::int64_t Statement::integer(int column) const {
@@ -537,6 +725,7 @@ std::optional<std::string> Statement::optionalText(int column) const {
 
 Transaction::Transaction(Database& db) : db_(db) {
     db_.execute("SAVEPOINT slamvale_work");
+    db_.workBegins();
 }
 
 Transaction::~Transaction() {
@@ -547,11 +736,15 @@ Transaction::~Transaction() {
     // engine rolls back on its own if the connection has already failed.
     sqlite3_exec(db_.handle(), "ROLLBACK TO slamvale_work", nullptr, nullptr, nullptr);
     sqlite3_exec(db_.handle(), "RELEASE slamvale_work", nullptr, nullptr, nullptr);
+    db_.workFinishing(false);
+    db_.workEnded();
 }
 
 void Transaction::commit() {
+    db_.workFinishing(true);
     db_.execute("RELEASE slamvale_work");
     done_ = true;
+    db_.workEnded();
 }
 
 } // namespace slamvale::store

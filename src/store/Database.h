@@ -58,10 +58,55 @@ public:
     std::int64_t lastInsertId() const;
     int changes() const;
 
-    // Runs `hook` once, just before the first statement that would change the
-    // file (not a pragma) runs through this connection. Used to take a backup
-    // before a run's first write; the hook must not throw.
+    // Runs `hook` just before the first statement that would change the file
+    // (not a pragma) runs through this connection. Used to take a backup
+    // before a run's first write; the hook must not throw. It stays armed
+    // until a write of it commits: a run of writes that is rolled back runs it
+    // again at the next one.
     void setBeforeFirstWrite(std::function<void(Database&)> hook);
+
+    // Runs `done` once, when the work now under way ends: with true just
+    // before it commits, with false once it has been rolled back. Meant for
+    // the hook above; without work under way, nothing is kept. Must not throw.
+    void whenWorkEnds(std::function<void(bool committed)> done);
+
+    // ---- Another program writing to the same file.
+    // Once a watcher is set, the connection notices when another program
+    // (the roster tool, a restore) has committed a change to the file since
+    // it last looked, and then refuses every write (StoreError
+    // ChangedElsewhere, nothing written) until changeHandled() says that what
+    // the game shows has been read again. Writes check this under the file's
+    // lock, so no write can slip in between the check and itself.
+    enum class ChangeSeen {
+        WhileIdle,    // by checkForOutsideChange(): nothing was being written
+        WriteRefused, // by a write, which was refused
+        ReplacedHere, // the whole content was replaced through this connection
+    };
+    void setChangeWatcher(std::function<void(ChangeSeen)> watcher);
+    // Looks whether another program changed the file; true (and the watcher
+    // told) when it did. Does nothing inside a transaction.
+    bool checkForOutsideChange();
+    // Writes are allowed again: every screen has read its rows anew.
+    void changeHandled();
+    bool changePending() const { return stalePending_; }
+    // How many changes from outside (or replacements) have been seen since the
+    // file opened. Work that cannot read its rows again (a match under way)
+    // keeps the number it started with and refuses to write when it moved:
+    // see requireGeneration().
+    std::uint64_t generation();
+    // The same without looking at the file: for rows that were read earlier.
+    std::uint64_t generationSeen() const { return generation_; }
+    // Throws StoreError ChangedElsewhere when the file changed since `seen`.
+    void requireGeneration(std::uint64_t seen);
+    // How many writes were refused so far because of such a change: each
+    // refusal tells the player itself.
+    std::uint64_t refusals() const { return refusals_; }
+
+    // Marks the file as in use by this program for as long as the connection
+    // stays open (a shared advisory lock on it), so that a restore run by
+    // another program refuses to swap it. Throws StoreError Locked while such
+    // a restore holds it.
+    void markInUse();
 
     // Copies the whole database, as it stands, into a new file at `target`
     // keyed with `password` (which must be this file's own), by SQLite's
@@ -88,8 +133,26 @@ private:
     bool pagesChecked_ = true;
     OpenMode mode_ = OpenMode::ReadWrite;
     std::function<void(Database&)> beforeFirstWrite_;
+    std::function<void(bool)> workEnds_;
+    std::function<void(ChangeSeen)> watcher_;
+    std::int64_t knownVersion_ = 0;
+    std::uint64_t generation_ = 0;
+    std::uint64_t refusals_ = 0;
+    bool stalePending_ = false;
+    int depth_ = 0;             // this connection's units of work now open
+    bool workChecked_ = false;  // the open work passed the change check
+    bool hookRanInWork_ = false;
+    int inUseFd_ = -1;
+
+    std::int64_t dataVersion();
+    // Before every write: the change check and the first-write hook.
+    void beforeWrite();
+    void workBegins() { ++depth_; }
+    void workFinishing(bool committed);
+    void workEnded();
 
     friend class Statement;
+    friend class Transaction;
 };
 
 // One prepared statement. Values are always bound, never spliced into the SQL.
@@ -115,6 +178,9 @@ public:
     Statement& reset();
 
     bool isNull(int column) const;
+    int columnCount() const;
+    // The engine's storage class of a value: integer, real, text, blob or null.
+    int columnType(int column) const;
     std::int64_t integer(int column) const;
     // Numbers a hand-edited file may hold out of range (100000 where 16 bits
     // fit, a fraction, text) read as the nearest value of the type: one odd
@@ -134,9 +200,11 @@ public:
 
 private:
     [[noreturn]] void fail(int rc) const;
+    bool stepOnce();
 
     Database* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool writes_ = false;
 };
 
 // A unit of work that is written whole or not at all. Transactions nest: an

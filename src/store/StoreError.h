@@ -22,6 +22,7 @@ enum class StoreErrorKind {
     QueryFailed,   // anything else the engine reported while running a query
     BadSettings,   // slamvale.ini is there but does not say what the game needs
     NoEncryption,  // the system's encryption library could not be loaded
+    ChangedElsewhere, // another program changed the file after the rows to be written were read
 };
 
 class StoreError : public std::runtime_error {

@@ -3,6 +3,7 @@
 
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
+#include "roster/Backups.h"
 #include "screens/menu/frmEnter.h"
 #include "session/Session.h"
 #include "store/Queries.h"
@@ -136,9 +137,8 @@ TEST_F(StartupTest, TheFirstWriteOfARunIsBackedUpAndAFailureIsToldOnce) {
                 << dialogs_.notices().back().toStdString();
         } else {
             EXPECT_EQ(dialogs_.notices().size(), noticesBefore);
-            const auto made = std::distance(std::filesystem::directory_iterator(backups),
-                                            std::filesystem::directory_iterator());
-            EXPECT_EQ(made, 1);
+            const auto made = roster::backupFiles(backups.parent_path()).size();
+            EXPECT_EQ(made, 1u);
         }
         EXPECT_TRUE(store::findBrandByName(session.db(), "Second"));
         EXPECT_EQ(ends_, 0);
@@ -224,6 +224,53 @@ TEST_F(StartupTest, AStoreThatWillNotOpenIsToldOverTheMenuAndEndsTheGame) {
     EXPECT_FALSE(session_.DbConnection.has_value());
     menu->cmdRecords->click(); // the game is ending: nothing more opens, nothing is asked
     EXPECT_EQ(dialogs_.asked().size(), 1u);
+}
+
+// A roster that does not open is told with the way back: the newest backup
+// and the command that puts it in place.
+TEST_F(StartupTest, ARosterThatWillNotOpenIsToldWithHowToRestoreIt) {
+    fill();
+    const std::string password(store::kDefaultDatabasePassword);
+    const std::filesystem::path programDir(folder_.path().toStdString());
+    std::string newest;
+    {
+        auto db = store::Database::open(folder_.dataFile(), password);
+        newest = roster::makeBackup(db, password, programDir, roster::systemClock)
+                     .filename()
+                     .string();
+    }
+    spoilTheMiddle();
+    ASSERT_NE(start(), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.notices().size(), 1, 5000);
+    const QString told = dialogs_.notices()[0];
+    EXPECT_TRUE(told.contains("is damaged and cannot be used. Please restore it from a backup"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromStdString("slamvale-roster restore " + newest)))
+        << told.toStdString();
+    EXPECT_EQ(ends_, 1);
+}
+
+// While the game runs, a restore from outside it refuses: the game would go
+// on with rows that are no longer the roster's.
+TEST_F(StartupTest, WhileTheGameRunsARestoreFromOutsideIsRefused) {
+    const std::string password(store::kDefaultDatabasePassword);
+    const std::filesystem::path programDir(folder_.path().toStdString());
+    std::filesystem::path backup;
+    {
+        auto db = store::Database::open(folder_.dataFile(), password);
+        backup = roster::makeBackup(db, password, programDir, roster::systemClock);
+    }
+    ASSERT_NE(start(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(session_.DbConnection && session_.DbConnection->pagesChecked(), 5000);
+    try {
+        roster::restoreRoster(programDir, password, backup, roster::systemClock);
+        FAIL() << "restored under the running game";
+    } catch (const store::StoreError& error) {
+        EXPECT_EQ(error.kind(), store::StoreErrorKind::Locked);
+        EXPECT_NE(std::string(error.what()).find("Share the Roster"), std::string::npos);
+    }
+    store::insertBrand(session_.db(), store::BrandRow{0, "Still the game's"});
+    EXPECT_TRUE(store::findBrandByName(session_.db(), "Still the game's"));
 }
 
 // Qt's file dialog keeps notes of its own (its recent folders) in the user's

@@ -45,7 +45,13 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
     const auto before = folderContents(folder.path());
     struct Case {
         std::vector<std::string> args;
-        const char* line;
+        std::string line;
+    };
+    const auto noBackupNamed = [&](const std::string& name) {
+        return "slamvale-roster: There is no backup named '" + name + "' in '" +
+               (folder.path() / "backups").string() +
+               "'. 'slamvale-roster backups' lists them; give a path with a slash "
+               "(./" + name + ") for a file elsewhere.";
     };
     const std::vector<Case> cases{
         {{"--frobnicate"}, "slamvale-roster: unknown option '--frobnicate'"},
@@ -62,11 +68,13 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
         {{"sing"}, "slamvale-roster: unknown command 'sing'"},
         {{}, "slamvale-roster: no command given"},
         {{"restore", "no-such-backup.mdb"},
-         "slamvale-roster: there is no backup file no-such-backup.mdb"},
+         noBackupNamed("no-such-backup.mdb")},
+        {{"restore", "./no-such-backup.mdb"},
+         "slamvale-roster: There is no backup file './no-such-backup.mdb'."},
         // "--" ends the options, before the command or after it: what
         // follows is a file or a name, however it starts.
-        {{"restore", "--", "-dash.mdb"}, "slamvale-roster: there is no backup file -dash.mdb"},
-        {{"--", "restore", "--help"}, "slamvale-roster: there is no backup file --help"},
+        {{"restore", "--", "-dash.mdb"}, noBackupNamed("-dash.mdb")},
+        {{"--", "restore", "--help"}, noBackupNamed("--help")},
         {{"--", "--help"}, "slamvale-roster: unknown command '--help'"},
         {{"backups", "--", "extra"}, "slamvale-roster: unexpected argument 'extra'"},
         {{"restore", "a.mdb", "--", "b.mdb"}, "slamvale-roster: unexpected argument 'b.mdb'"},
@@ -76,7 +84,7 @@ TEST(RosterProgram, AWrongCommandLineIsNamedAndChangesNothing) {
     for (const auto& c : cases) {
         const ToolRun r = run(folder.path(), c.args);
         EXPECT_EQ(r.code, 2) << c.line;
-        EXPECT_EQ(r.err, std::string(c.line) + " (see --help)\n");
+        EXPECT_EQ(r.err, c.line + " (see --help)\n");
         EXPECT_EQ(changedEntries(before, folderContents(folder.path())), std::vector<std::string>{})
             << c.line;
     }

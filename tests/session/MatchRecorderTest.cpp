@@ -117,6 +117,37 @@ private:
     std::optional<store::Database> db_;
 };
 
+// Another program gave the match's IDs to other wrestlers while it ran (a
+// restore): the result is not written over them, and is written when the
+// roster the match read is still the one in the file.
+TEST_F(MatchStoreTest, AResultIsNotWrittenOverARosterChangedDuringTheMatch) {
+    db().setChangeWatcher([](store::Database::ChangeSeen) {});
+    const std::uint64_t matchRead = db().generation();
+    {
+        auto other = store::Database::open(file(), password);
+        other.execute("UPDATE Wrestlers SET WrestlerName = 'Someone Else', Wins = 0 WHERE ID = " +
+                      std::to_string(ids[1]));
+    }
+    try {
+        recordMatch(db(), singlesResult(1, 0, singlesBelt), "2026-12-16", matchRead);
+        FAIL() << "the result was written";
+    } catch (const store::StoreError& error) {
+        EXPECT_EQ(error.kind(), store::StoreErrorKind::ChangedElsewhere);
+    }
+    db().changeHandled();
+    const auto renamed = store::findWrestler(db(), ids[1]);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->WrestlerName, "Someone Else");
+    EXPECT_EQ(renamed->Wins, 0);
+    EXPECT_EQ(store::findWrestler(db(), ids[0])->Losses, 2);
+    EXPECT_EQ(store::findBelt(db(), singlesBelt)->Holder1, ids[0]);
+
+    // A match that read the roster as it now is records as ever.
+    const std::uint64_t nextRead = db().generation();
+    recordMatch(db(), singlesResult(1, 0, 0), "2026-12-16", nextRead);
+    EXPECT_EQ(store::findWrestler(db(), ids[1])->Wins, 1);
+}
+
 TEST_F(MatchStoreTest, SinglesNonTitleMatchChangesTwoRecordsOnly) {
     const TitleDecision d = recordMatch(db(), singlesResult(1, 0, 0), "2026-12-16");
     EXPECT_EQ(d.Announcement, "Here is your winner...");

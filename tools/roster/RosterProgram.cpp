@@ -45,8 +45,11 @@ constexpr const char* kHelp =
     "    --on-clash MODE      a wrestler, belt or announcer whose name is taken:\n"
     "                         skip (the default), replace it, or rename the new one\n"
     "  backups                list the backups in backups/ with their counts\n"
-    "  restore FILE           put a backup (a path, or a name in backups/) in place\n"
-    "                         of data.mdb, after backing up the current one\n"
+    "  restore FILE           put a backup in place of data.mdb: a bare name is one\n"
+    "                         in backups/, a name with a slash a path. A roster that\n"
+    "                         opens is backed up first; one that does not is kept\n"
+    "                         aside as data.mdb.broken-<time>. Refused while the\n"
+    "                         game runs (restore from its Share the Roster window)\n"
     "  --                     ends the options: what follows is a file or a name,\n"
     "                         even if it starts with \"-\"\n"
     "  -h, --help             show this help and end\n"
@@ -210,6 +213,8 @@ int runBackups(const fs::path& programDir, std::ostream& out) {
         out << roster::printable(backup.file.filename().string());
         if (backup.wrestlers) {
             out << "  " << *backup.wrestlers << " wrestlers, " << *backup.belts << " belts\n";
+        } else if (backup.damaged) {
+            out << "  damaged, cannot be restored: " << roster::printable(backup.problem) << "\n";
         } else {
             out << "  cannot be opened: " << roster::printable(backup.problem) << "\n";
         }
@@ -219,20 +224,22 @@ int runBackups(const fs::path& programDir, std::ostream& out) {
 
 int runRestore(const Command& command, const fs::path& programDir, std::ostream& out,
                const roster::Clock& clock) {
-    // A bare name is a backup of backups/; a path says where it is.
-    fs::path file = command.file;
-    if (command.file.find('/') == std::string::npos) {
-        file = roster::backupFolder(programDir) / file;
-    }
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        throw BadUsage{"there is no backup file " + command.file};
+    fs::path file;
+    try {
+        file = roster::resolveBackup(programDir, command.file);
+    } catch (const store::StoreError& missing) {
+        throw BadUsage{missing.what()};
     }
     const std::string password = store::databasePassword(programDir);
-    auto db = openRoster(programDir, password, store::OpenMode::ReadWrite);
-    const auto previous = roster::restoreBackup(db, password, programDir, file, clock);
-    out << "Restored " << roster::printable(file.string()) << "; the roster it replaced is in "
-        << roster::printable(previous.string()) << "\n";
+    const auto outcome = roster::restoreRoster(programDir, password, file, clock);
+    out << "Restored " << roster::printable(file.string()) << ".";
+    if (!outcome.previous.empty()) {
+        out << " The roster it replaced is in " << roster::printable(outcome.previous.string()) << ".";
+    }
+    if (!outcome.setAside.empty()) {
+        out << " The roster that did not open is kept as " << roster::printable(outcome.setAside.string()) << ".";
+    }
+    out << "\n";
     return kExitOk;
 }
 

@@ -224,6 +224,16 @@ void RecordEditor::Load_List() {
                       QString::number(lstNames->count()));
 }
 
+void RecordEditor::readRosterAgain() {
+    if (leaving_)
+        return;
+    const std::int16_t shown = selectedId();
+    loadLists();
+    Load_List();
+    if (shown == 0 || !selectId(shown))
+        selectFirst();
+}
+
 void RecordEditor::selectFirst() {
     if (lstNames->count() == 0)
         return;
@@ -279,6 +289,7 @@ void RecordEditor::lstNames_Click() {
         return;
     NewRecordMode = false;
     try {
+        shownAt_ = db().generation();
         if (!showRecord(db(), id))
             notice(selectedName() + QStringLiteral(" is no longer in the database."));
     } catch (const store::StoreError& error) {
@@ -302,6 +313,9 @@ void RecordEditor::cmdSave_Click() {
     std::int16_t id = 0;
     try {
         store::Database& database = db();
+        // Fields read before another program changed the roster may belong
+        // to another row now (a restore gives IDs to other records).
+        database.requireGeneration(shownAt_);
         store::Transaction transaction(database);
         std::int16_t target = 0;
         if (!NewRecordMode) {
@@ -336,6 +350,7 @@ void RecordEditor::cmdDelete_Click() {
         return;
     try {
         store::Database& database = db();
+        database.requireGeneration(shownAt_);
         store::Transaction transaction(database);
         const std::int16_t id = selectedId();
         if (id == 0) {

@@ -49,6 +49,7 @@
 // only by their own buttons: see SubordinateExit, which a subordinate dialog
 // without a name list can use alone.
 
+#include "session/RosterViews.h"
 #include "store/EditorQueries.h"
 #include "ui/NumericBox.h"
 #include "ui/Pictures.h"
@@ -131,7 +132,7 @@ struct EditorDeclaration {
     const char* blankPicture = nullptr;  // the built-in placeholder, "blank-wrestler"
 };
 
-class RecordEditor : public ui::Screen {
+class RecordEditor : public ui::Screen, public RosterView {
     Q_OBJECT
 public:
     RecordEditor(Session& session, const EditorDeclaration& declaration);
@@ -150,6 +151,10 @@ public:
 
     // Empties the name list, reads every name in order and sets the total.
     void Load_List();
+    // Another program changed the roster: the lists are read anew and the
+    // row that was shown is shown again by its ID (the first one when it is
+    // gone). A Save or Delete of rows read before is refused.
+    void readRosterAgain() override;
     // How many rows carry the trimmed name box text (letter case ignored).
     int Check_Name();
     // Fills the picture list from the editor's folder and selects its first entry.
@@ -293,6 +298,7 @@ private:
     SubordinateExit* subordinateExit_ = nullptr; // subordinate windows only
     int beeps_ = 0;
     bool leaving_ = false;
+    std::uint64_t shownAt_ = 0; // the store's generation when the fields were read
 };
 
 // Builds a main editor and runs its opening steps: a screen factory for the

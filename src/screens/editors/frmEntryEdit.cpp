@@ -57,7 +57,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 frmEntryEdit::frmEntryEdit(Session& session, const QString& caption, const QString& name,
                            const QString& date)
-    : ui::Screen(caption, kWidthTwips, kHeightTwips, false), session_(session) {
+    : ui::Screen(caption, kWidthTwips, kHeightTwips, false), session_(session),
+      // The name and date come from the belt editor's rows, read before now.
+      readAt_(session.DbConnection ? session.DbConnection->generationSeen() : 0) {
     setObjectName(QStringLiteral("frmEntryEdit"));
     setBackground(ui::BuiltinPicture(QStringLiteral("background")));
     setStyleSheet(QString::fromLatin1(kStyle));
@@ -137,6 +139,7 @@ bool frmEntryEdit::writeEntry(const std::string& holder, const std::string& isoD
     ui::Dialogs& dialogs = session_.dialogs();
     try {
         store::Database& db = session_.db();
+        db.requireGeneration(readAt_);
         store::TitleHistoryRow row;
         row.ID = session_.HistoryEntryId;
         row.BeltID = session_.CurrentBeltId;

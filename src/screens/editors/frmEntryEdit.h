@@ -2,6 +2,8 @@
 
 #include "ui/Screen.h"
 
+#include <cstdint>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +52,9 @@ private:
 
     Session& session_;
     SubordinateExit* exit_ = nullptr;
+    // The store's generation when the entry was read: an entry ID read before
+    // another program changed the roster may name another entry now.
+    std::uint64_t readAt_ = 0;
 };
 
 } // namespace slamvale::editors

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace slamvale::editors {
@@ -242,6 +243,12 @@ QLayout* frmWrestlerEdit::buildRightColumn() {
 // ---- Opening and showing
 
 void frmWrestlerEdit::loadLists() {
+    // Filled anew when the roster is read again: a second set of styles
+    // would move every index after the first five.
+    {
+        const QSignalBlocker quiet(cboStyle);
+        cboStyle->clear();
+    }
     for (const QString& style : kStyles)
         cboStyle->addName(style);
     Transfer_Pics();

@@ -312,6 +312,8 @@ void frmMatch::Form_Load(MatchSource& source) {
     setupNumber_ = session_.setupNumber;
     log_.clear();
     txtComments->clear();
+    if (session_.DbConnection)
+        rosterRead_ = session_.DbConnection->generation();
     loadMatch(state_, session_.setup, session_.rules, source, rng_, *this);
     // The names of the last match stay with the run (the log and the decision use them).
     session_.setup.MatchWrestlerName = state_.Setup.MatchWrestlerName;
@@ -609,7 +611,8 @@ void frmMatch::End_Game(WinMethod method) {
     TitleDecision decision;
     try {
         const std::optional<TitleDecision> recorded =
-            session_.recorder.record(session_.db(), setupNumber_, result, todayIso());
+            session_.recorder.record(session_.db(), setupNumber_, result, todayIso(),
+                                     rosterRead_);
         if (recorded) {
             decision = *recorded;
         } else {

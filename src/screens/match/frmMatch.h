@@ -135,6 +135,10 @@ private:
     QWidget* ring_ = nullptr;
     ui::ReaderNews* news_ = nullptr;
 
+    // The store's generation when the match read its wrestlers: the result is
+    // not written over a roster another program has changed since.
+    std::uint64_t rosterRead_ = 0;
+
     // Sizes and places a side's in-ring name label for the name it shows.
     void placeName(int side);
 

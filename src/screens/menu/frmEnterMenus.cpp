@@ -26,9 +26,6 @@ namespace slamvale {
 
 namespace {
 
-// The licence the game is given under.
-const QString kLicence = QStringLiteral("GPL-3.0-or-later");
-
 QAction* addItem(QMenu* menu, const QString& name, const QString& text,
                  const QKeySequence& shortcut) {
     QAction* action = menu->addAction(text);
@@ -164,10 +161,13 @@ void frmEnter::showOptions() {
 }
 
 void frmEnter::showAbout() {
+    const auto fromView = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    };
     const QString text =
-        QStringLiteral("Slamvale %1\nLicence: %2\nYour data lives in: %3")
-            .arg(QString::fromUtf8(kVersion.data(), qsizetype(kVersion.size())), kLicence,
-                 QDir::toNativeSeparators(session_.programDir()));
+        QStringLiteral("Slamvale %1\n%2\nLicence: %3\n\n%4\n\nYour data lives in: %5")
+            .arg(fromView(kVersion), fromView(kCopyright), fromView(kLicence),
+                 fromView(kLicenceSummary), QDir::toNativeSeparators(session_.programDir()));
     session_.dialogs().notice(this, text);
 }
 
