@@ -225,16 +225,16 @@ void frmRoster::cmdImport_Click() {
             return;
         setBusy(true);
         options.dryRun = false;
-        // An import is always backed up first; that backup stands for the
-        // run's first-write one too, so the roster is not copied twice.
-        session_.db().setBeforeFirstWrite(nullptr);
-        try {
-            roster::makeBackup(session_.db(), store::databasePassword(programDir), programDir,
-                               roster::systemClock);
-        } catch (const std::exception& error) {
-            session_.dialogs().notice(this, QString::fromStdString(error.what()) +
-                                                QStringLiteral(" The import goes on without it."));
-        }
+        // An import is backed up first, as the run's first write is: the copy
+        // is put in place only if the import commits, so a refused or failed
+        // import leaves the backups as they were. It stands for the run's
+        // first-write backup too, so the roster is not copied twice.
+        roster::backUpBeforeFirstWrite(session_.db(), store::databasePassword(programDir),
+                                       programDir, roster::systemClock,
+                                       [this](const std::string& problem) {
+                                           session_.dialogs().notice(
+                                               this, QString::fromStdString(problem));
+                                       });
         const auto done =
             roster::importPack(session_.db(), programDir, toPath(*file), options, progress);
         report(joined(done.lines()));
