@@ -256,7 +256,7 @@ TEST(Restore, ABareNameIsABackupOfTheBackupsFolderAndNothingElse) {
     const ToolRun path = run(folder.path(), {"restore", "./data-20240101-120000.mdb"});
     fs::current_path(was);
     EXPECT_EQ(bare.code, 2);
-    EXPECT_NE(bare.err.find("there is no backup file data-20240101-120000.mdb"),
+    EXPECT_NE(bare.err.find("There is no backup named 'data-20240101-120000.mdb' in"),
               std::string::npos)
         << bare.err;
     EXPECT_EQ(path.code, 0) << path.err;

@@ -147,8 +147,17 @@ TEST_F(RosterWindowTest, ExportRefusesTheRosterItselfAndAsksBeforeReplacingAFile
     ASSERT_NE(window, nullptr);
     const fs::path store = folder_.path() / "data.mdb";
     const std::string before = test::fileBytes(store);
-    // The player types the roster's own name into the save dialog.
+    // The player types the roster's own name into the save dialog: the pack
+    // gets its ".zip" and lands beside the roster, which stays as it was.
     dialogs_.saveAsNext(QString::fromStdString(store.string()));
+    click(window->cmdExport);
+    EXPECT_TRUE(dialogs_.notices().isEmpty());
+    EXPECT_EQ(test::fileBytes(store), before);
+    EXPECT_EQ(test::fileBytes(folder_.path() / "data.mdb.zip").substr(0, 2), "PK");
+    // A name that is the roster under another name (a link to it) is refused.
+    const fs::path link = elsewhere_.path() / "roster.zip";
+    fs::create_symlink(store, link);
+    dialogs_.saveAsNext(QString::fromStdString(link.string()));
     click(window->cmdExport);
     ASSERT_EQ(dialogs_.notices().size(), 1);
     EXPECT_TRUE(dialogs_.notices()[0].contains("that is the roster itself"))
