@@ -45,16 +45,8 @@ std::filesystem::path toPath(const QString& dir) {
 // How to put a backup in place, added to the messages of a roster that does
 // not open; nothing when there is no backup to offer.
 std::string restoreHint(const std::filesystem::path& programDir, store::StoreErrorKind kind) {
-    switch (kind) {
-    case store::StoreErrorKind::MissingFile:
-    case store::StoreErrorKind::Unreadable:
-    case store::StoreErrorKind::NotADatabase:
-    case store::StoreErrorKind::Damaged:
-    case store::StoreErrorKind::WrongSchema:
-        break;
-    default:
+    if (!roster::restoreRepairs(kind))
         return {};
-    }
     const auto backups = roster::backupFiles(programDir);
     if (backups.empty())
         return {};

@@ -261,21 +261,6 @@ void refuseTheRosterItself(const fs::path& programDir, const fs::path& file) {
     }
 }
 
-// The kinds of failure a restore repairs: the file is there but is no roster
-// the game can use, or it is missing.
-bool restoreRepairs(store::StoreErrorKind kind) {
-    switch (kind) {
-    case store::StoreErrorKind::MissingFile:
-    case store::StoreErrorKind::Unreadable:
-    case store::StoreErrorKind::NotADatabase:
-    case store::StoreErrorKind::Damaged:
-    case store::StoreErrorKind::WrongSchema:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::string brokenStem(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
@@ -618,6 +603,21 @@ void backUpBeforeFirstWrite(store::Database& db, std::string password, fs::path 
             tell(error);
         }
     });
+}
+
+// The kinds of failure a restore repairs: the file is there but is no roster
+// the game can use, or it is missing.
+bool restoreRepairs(store::StoreErrorKind kind) {
+    switch (kind) {
+    case store::StoreErrorKind::MissingFile:
+    case store::StoreErrorKind::Unreadable:
+    case store::StoreErrorKind::NotADatabase:
+    case store::StoreErrorKind::Damaged:
+    case store::StoreErrorKind::WrongSchema:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace slamvale::roster

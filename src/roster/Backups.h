@@ -122,4 +122,8 @@ void backUpBeforeFirstWrite(store::Database& db, std::string password,
                             std::filesystem::path programDir, Clock clock,
                             std::function<void(const std::string&)> report);
 
+// The kinds of failure a restore repairs: the file is there but is no roster
+// the game can use, or it is missing.
+bool restoreRepairs(store::StoreErrorKind kind);
+
 } // namespace slamvale::roster
