@@ -50,19 +50,6 @@ std::size_t utf8Sequence(std::string_view text, std::size_t i, char32_t& code) {
 
 // ---- checking one record
 
-// A value as a message shows it: a long one cut short (at a whole UTF-8
-// character), so that the message stays one readable line.
-std::string shown(const std::string& value) {
-    constexpr std::size_t kShown = 60;
-    if (value.size() <= kShown) {
-        return value;
-    }
-    std::size_t end = kShown;
-    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return value.substr(0, end) + "...";
-}
 
 const PackJson& field(const PackJson& object, const char* key, const std::string& where) {
     const auto it = object.find(key);

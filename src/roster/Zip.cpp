@@ -41,18 +41,6 @@ bool isLink(zip_t* archive, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// A name as a message shows it: cut at 60 bytes (at a whole UTF-8 character).
-std::string shown(const std::string& value) {
-    constexpr std::size_t kShown = 60;
-    if (value.size() <= kShown) {
-        return value;
-    }
-    std::size_t end = kShown;
-    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return value.substr(0, end) + "...";
-}
 
 bool startsLikeAZip(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
