@@ -1,27 +1,12 @@
 #include "PackFixture.h"
 
 #include "roster/Backups.h"
-#include "roster/RosterProgram.h"
+#include "ToolRun.h"
 
 #include <sstream>
 
 namespace slamvale::test {
 namespace {
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(const fs::path& programDir, std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::time_t now = 1700000000;
-    const int code =
-        rostertool::runRosterProgram(args, programDir, out, err, [&] { return now++; });
-    return {code, out.str(), err.str()};
-}
 
 TEST(RosterProgram, HelpAndVersionSayWhatItIs) {
     TempFolder folder;

@@ -4,7 +4,7 @@
 #include "roster/Export.h"
 #include "roster/Import.h"
 #include "roster/PackError.h"
-#include "roster/RosterProgram.h"
+#include "ToolRun.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,21 +19,6 @@
 
 namespace slamvale::test {
 namespace {
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(const fs::path& programDir, std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::time_t now = 1700000000;
-    const int code =
-        rostertool::runRosterProgram(args, programDir, out, err, [&] { return now++; });
-    return {code, out.str(), err.str()};
-}
 
 // ---- where a pack may be written
 
