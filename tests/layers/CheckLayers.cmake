@@ -13,11 +13,12 @@ set(below_engine "")
 set(below_roster store)
 set(below_commentary engine)
 set(below_session ui store engine commentary)
+set(below_cards store engine commentary session)
 set(below_hidden ui store engine commentary session)
-set(below_screens ui store roster engine commentary session hidden)
+set(below_screens ui store roster engine commentary session cards hidden)
 # The game makes a new player's folder with slamvale-newdb's library
 # (tools/newdb, which sits on the store).
-set(below_app ui store roster engine commentary session hidden screens newdb)
+set(below_app ui store roster engine commentary session cards hidden screens newdb)
 set(qt_free engine commentary)
 
 function(layer_of path out)
