@@ -34,6 +34,7 @@ struct CardMatch {
     VictoryRules rules;
     MatchState state = MatchState::Waiting;
     bool simulated = false;     // how it was run, once Done
+    int winnerSide = -1;        // once Done: 0 the side of slots 0 and 2, 1 the other
     // Filled once Done (names as they were when the match ran):
     std::string winners;        // "Kestrel Vane" or "Kestrel Vane & Dax Ferrow"
     std::string losers;
@@ -87,6 +88,11 @@ void deleteCard(store::Database& db, std::int64_t id);
 // plus "; <title line>" when a title changed hands; for CannotRun:
 // "Match N cannot run: <problem>" (N from `number`, 1-based; 0 leaves it out).
 std::string resultLine(const CardMatch& m, std::size_t number = 0);
+
+// The set-up to load for a match of a card, right before it runs: the belt's
+// holders as they are now (an earlier match of the card may have changed
+// them), as the set-up screen fills them in. The match screen loads this one.
+MatchSetup setupToRun(store::Database& db, const CardMatch& m);
 
 // Where a run writes: the logs folder and the day's date for title history.
 struct RunPlace {

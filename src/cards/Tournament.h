@@ -39,6 +39,8 @@ struct BracketMatch {
     WinMethod method = WinMethod::PinFall;
     std::string length;
     MatchState state = MatchState::Waiting;
+    std::string problem;     // CannotRun: why
+    std::int64_t cardId = 0; // the card of its round, once that card is made
 };
 
 struct Bracket {

@@ -96,6 +96,51 @@ constexpr std::array kIndexes{
              "Holder)"},
 };
 
+// The tables of cards and tournaments came after the six roster tables: a
+// roster made before them gains them on opening, empty, like the index above.
+// They are the game's own bookkeeping, never part of a roster pack. A card's
+// matches and a tournament's bracket are read by their owner's ID, in order.
+constexpr std::array kEventTables{
+    IndexDef{"Cards",
+             "CREATE TABLE IF NOT EXISTS Cards (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "Name TEXT NOT NULL DEFAULT '', Created TEXT NOT NULL DEFAULT '', "
+             "TournamentID INTEGER NOT NULL DEFAULT 0)"},
+    IndexDef{"CardMatches",
+             "CREATE TABLE IF NOT EXISTS CardMatches (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "CardID INTEGER NOT NULL, Position INTEGER NOT NULL DEFAULT 0, "
+             "TagMatch INTEGER NOT NULL DEFAULT 0, Wrestler1 INTEGER NOT NULL DEFAULT 0, "
+             "Wrestler2 INTEGER NOT NULL DEFAULT 0, Wrestler3 INTEGER NOT NULL DEFAULT 0, "
+             "Wrestler4 INTEGER NOT NULL DEFAULT 0, Announcer1 INTEGER NOT NULL DEFAULT 0, "
+             "Announcer2 INTEGER NOT NULL DEFAULT 0, BeltID INTEGER NOT NULL DEFAULT 0, "
+             "AllowPinFall INTEGER NOT NULL DEFAULT 1, AllowSubmission INTEGER NOT NULL DEFAULT 1, "
+             "AllowKnockOut INTEGER NOT NULL DEFAULT 1, State INTEGER NOT NULL DEFAULT 0, "
+             "Simulated INTEGER NOT NULL DEFAULT 0, WinnerSide INTEGER NOT NULL DEFAULT -1, "
+             "Winners TEXT NOT NULL DEFAULT '', Losers TEXT NOT NULL DEFAULT '', "
+             "Method INTEGER NOT NULL DEFAULT 0, Length TEXT NOT NULL DEFAULT '', "
+             "TitleChange TEXT NOT NULL DEFAULT '', LogFile TEXT NOT NULL DEFAULT '', "
+             "Problem TEXT NOT NULL DEFAULT '')"},
+    IndexDef{"CardMatchesByCard",
+             "CREATE INDEX IF NOT EXISTS CardMatchesByCard ON CardMatches (CardID, Position)"},
+    IndexDef{"Tournaments",
+             "CREATE TABLE IF NOT EXISTS Tournaments (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "Name TEXT NOT NULL DEFAULT '', Created TEXT NOT NULL DEFAULT '', "
+             "Size INTEGER NOT NULL DEFAULT 0, Tag INTEGER NOT NULL DEFAULT 0, "
+             "BeltID INTEGER NOT NULL DEFAULT 0, BeltName TEXT NOT NULL DEFAULT '', "
+             "Announcer1 INTEGER NOT NULL DEFAULT 0, Announcer2 INTEGER NOT NULL DEFAULT 0, "
+             "AllowPinFall INTEGER NOT NULL DEFAULT 1, AllowSubmission INTEGER NOT NULL DEFAULT 1, "
+             "AllowKnockOut INTEGER NOT NULL DEFAULT 1)"},
+    IndexDef{"TournamentMatches",
+             "CREATE TABLE IF NOT EXISTS TournamentMatches (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "TournamentID INTEGER NOT NULL, Round INTEGER NOT NULL, Number INTEGER NOT NULL, "
+             "A1 INTEGER NOT NULL DEFAULT 0, A2 INTEGER NOT NULL DEFAULT 0, "
+             "AName TEXT NOT NULL DEFAULT '', B1 INTEGER NOT NULL DEFAULT 0, "
+             "B2 INTEGER NOT NULL DEFAULT 0, BName TEXT NOT NULL DEFAULT '', "
+             "CardMatchID INTEGER NOT NULL DEFAULT 0, Winner INTEGER NOT NULL DEFAULT -1)"},
+    IndexDef{"TournamentMatchesByRound",
+             "CREATE INDEX IF NOT EXISTS TournamentMatchesByRound ON TournamentMatches "
+             "(TournamentID, Round, Number)"},
+};
+
 constexpr std::array<std::string_view, kIndexes.size()> kIndexNames = [] {
     std::array<std::string_view, kIndexes.size()> names{};
     for (std::size_t i = 0; i < kIndexes.size(); ++i)
@@ -104,7 +149,7 @@ constexpr std::array<std::string_view, kIndexes.size()> kIndexNames = [] {
 }();
 
 bool hasIndex(Database& db, std::string_view name) {
-    Statement query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    Statement query(db, "SELECT count(*) FROM sqlite_master WHERE name = ?");
     query.bind(1, name);
     return query.step() && query.integer(0) > 0;
 }
@@ -194,6 +239,8 @@ void createSchema(Database& db) {
     }
     for (const auto& index : kIndexes)
         db.execute(index.create);
+    for (const auto& table : kEventTables)
+        db.execute(table.create);
     transaction.commit();
 }
 
@@ -208,6 +255,10 @@ bool addMissingIndexes(Database& db) noexcept {
             // for the right to write it.
             if (!hasIndex(db, index.name))
                 db.execute(index.create);
+        }
+        for (const auto& table : kEventTables) {
+            if (!hasIndex(db, table.name))
+                db.execute(table.create);
         }
         return true;
     } catch (const std::exception&) {

@@ -37,7 +37,8 @@ void createSchema(Database& db);
 // The indexes the game's reads rely on for speed, by name: they hold no data
 // of their own, so a store without them reads the same rows, only slower.
 std::span<const std::string_view> schemaIndexNames();
-// Adds whichever of those indexes the store lacks and leaves the rows as they
+// Adds whichever of those indexes (and of the tables of cards and
+// tournaments, which came later) the store lacks and leaves the rows as they
 // are. Returns false, having changed nothing, when the file could not take
 // them (written elsewhere at the moment, a full disk): the game goes on
 // without them and tries again on its next opening.

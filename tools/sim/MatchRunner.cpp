@@ -1,53 +1,9 @@
 #include "sim/MatchRunner.h"
 
-#include "commentary/Commentary.h"
 #include "engine/MatchLoading.h"
 #include "engine/TurnLoop.h"
 
 namespace slamvale::sim {
-
-namespace {
-// Play-by-play codes that only a tag raises: an ordinary tag and a double-team.
-constexpr std::int16_t kTagCode = 1;
-constexpr std::int16_t kDoubleTeamCode = 19;
-constexpr std::int16_t kShiftCode = 7;
-} // namespace
-
-SimEvents::SimEvents(MatchState& state, Rng& rng, CommentaryText text, commentary::LineCache* lines)
-    : state_(state), rng_(rng), text_(text == CommentaryText::On), lines_(lines) {}
-
-void SimEvents::commentary(Announcer who, std::int16_t code) {
-    if (who == Announcer::PlayByPlay) {
-        if (code == kTagCode || code == kDoubleTeamCode)
-            ++tags;
-        else if (code == kShiftCode)
-            ++shifts;
-        if (text_)
-            commentary::Com_PBP(state_, code, rng_, box, lines_);
-    } else if (text_) {
-        commentary::Com_Color(state_, code, rng_, box, lines_);
-    }
-}
-
-void SimEvents::commentaryText(std::string_view text, TextPlacement where) {
-    if (!text_)
-        return;
-    if (where == TextPlacement::ReplaceAll)
-        box.assign(text);
-    else
-        box.append(text);
-}
-
-void SimEvents::matchEnded(WinMethod ending) {
-    method = ending;
-}
-
-void SimEvents::reset() {
-    box.clear();
-    tags = 0;
-    shifts = 0;
-    method.reset();
-}
 
 MatchRunner::MatchRunner(const MatchSetup& setup, const VictoryRules& rules, MatchSource& source,
                          Rng& rng, CommentaryText text, std::uint32_t clickLimit)
