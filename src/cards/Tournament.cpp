@@ -334,8 +334,9 @@ std::int64_t createTournament(store::Database& db, const TournamentSpec& spec, R
                     .bind(8, std::int64_t{b.wrestlerIds[1]})
                     .bind(9, b.name);
             } else {
-                slot.bind(4, std::int64_t{0}).bind(5, std::int64_t{0}).bind(6, std::string_view{});
-                slot.bind(7, std::int64_t{0}).bind(8, std::int64_t{0}).bind(9, std::string_view{});
+                const std::string none; // bound as text, never as NULL
+                slot.bind(4, std::int64_t{0}).bind(5, std::int64_t{0}).bind(6, none);
+                slot.bind(7, std::int64_t{0}).bind(8, std::int64_t{0}).bind(9, none);
             }
             slot.run();
         }
