@@ -1,5 +1,6 @@
 #include "sim/SimOptions.h"
 
+#include "sim/EventModes.h"
 #include "store/ProgramFolder.h"
 
 #include <algorithm>
@@ -235,6 +236,8 @@ ParsedCommand parseArguments(std::span<const std::string> args) {
     }
     if (args.empty())
         throw InputError("nothing to do: give --wrestlers or --tag and --matches (see --help)");
+    if (args.front() == "card" || args.front() == "tournament")
+        return parseEventArguments(args);
 
     const bool roundRobin = args.front() == "round-robin";
     std::vector<std::string> seen;
@@ -283,6 +286,9 @@ std::string usageText() {
            "  slamvale-sim --tag \"A,B,C,D\" --matches N [options]\n"
            "  slamvale-sim round-robin --matches N [--brand NAME] [--threads T] [--html FILE]\n"
            "                           [options]\n"
+           "  slamvale-sim card FILE.json [--db PATH] [--seed S]\n"
+           "  slamvale-sim tournament --entrants N [--seed S] [--db PATH] [--html FILE]\n"
+           "                          [--rules LIST] [--belt NAME]\n"
            "  slamvale-sim bench\n"
            "  slamvale-sim --help | --version\n"
            "A \"--\" ends the options; nothing but a command word may follow it.\n"
@@ -310,10 +316,26 @@ std::string usageText() {
            "also writes the report as one self-contained page: a heat map of every\n"
            "pairing with the lopsided ones marked, the ranking and the win rates by style.\n"
            "\n"
+           "card runs every match of a card as the game simulates one: records, title\n"
+           "histories and match logs (logs/ beside the store) are written as the game\n"
+           "writes them. FILE.json holds {\"name\": \"...\", \"matches\": [...]}, each match\n"
+           "{\"wrestlers\": [\"A\", \"B\"]} or {\"tag\": [\"A\", \"B\", \"C\", \"D\"]}, with\n"
+           "\"announcers\" (two names; default the first two), \"belt\" and \"rules\" if wanted.\n"
+           "A card of that name already in the store is resumed at its next match.\n"
+           "\n"
+           "tournament draws N (4, 8 or 16) wrestlers from the roster with the seed, seeds\n"
+           "them by winning percentage and runs every round to the final; --belt puts a\n"
+           "singles championship on the final, --html FILE writes the bracket as a page.\n"
+           "\n"
+           "card and tournament write to the --db store; without --db they run in a copy\n"
+           "of the program folder's roster, which is thrown away: the roster is not\n"
+           "changed. Their JSON holds no timing: the same seed gives the same JSON.\n"
+           "\n"
            "bench plays a fixed built-in matchup and prints its signature and speed.\n"
            "\n" +
            store::programFolderHelp() +
-           "slamvale-sim only reads data.mdb; it never makes or changes the folder.\n"
+           "slamvale-sim only reads data.mdb (card and tournament with --db excepted);\n"
+           "it never makes the folder.\n"
            "\n"
            "Exit codes: 0 done, 1 something else failed, 2 bad input (options, names, a\n"
            "database that does not open).\n";

@@ -27,6 +27,8 @@ enum class Command {
     Bench,    // the fixed built-in matchup
     // every pairing of the roster or of one brand
     RoundRobin,
+    Card,       // run a card from a file, in a store
+    Tournament, // a whole tournament drawn from the roster
     Help,
     Version,
 };
@@ -44,6 +46,9 @@ struct SimOptions {
     std::optional<std::string> brand;          // "None" for the wrestlers without one
     std::optional<unsigned> threads;           // default: every core
     std::optional<std::filesystem::path> html; // the report also as a page to look at
+    // card and tournament only
+    std::optional<std::filesystem::path> cardFile;
+    std::optional<unsigned> entrants;
 };
 
 struct ParsedCommand {

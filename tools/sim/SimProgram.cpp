@@ -3,6 +3,7 @@
 #include "engine/MatchResult.h"
 #include "engine/Rng.h"
 #include "sim/Bench.h"
+#include "sim/EventModes.h"
 #include "sim/Json.h"
 #include "sim/RoundRobin.h"
 #include "sim/RoundRobinPage.h"
@@ -133,7 +134,8 @@ std::uint64_t newSeed() {
 bool needsProgramFolder(std::span<const std::string> args) {
     try {
         const ParsedCommand parsed = parseArguments(args);
-        return (parsed.command == Command::Simulate || parsed.command == Command::RoundRobin) &&
+        return (parsed.command == Command::Simulate || parsed.command == Command::RoundRobin ||
+                parsed.command == Command::Card || parsed.command == Command::Tournament) &&
                !parsed.options.db;
     } catch (const InputError&) {
         return false;
@@ -163,6 +165,14 @@ int runProgram(std::span<const std::string> args, const std::filesystem::path& p
             if (parsed.options.html)
                 writePage(*parsed.options.html, roundRobinHtml(result));
             out << roundRobinJson(result) << std::flush;
+            return kExitOk;
+        }
+        if (parsed.command == Command::Card || parsed.command == Command::Tournament) {
+            const std::uint64_t seed = parsed.options.seed ? *parsed.options.seed : newSeed();
+            out << (parsed.command == Command::Card
+                        ? runCardMode(parsed.options, programDir, seed)
+                        : runTournamentMode(parsed.options, programDir, seed))
+                << std::flush;
             return kExitOk;
         }
         MatchPlan plan = loadPlan(parsed.options, programDir);
