@@ -1,5 +1,9 @@
 #include "app/GameScreens.h"
 
+#include "screens/cards/frmCard.h"
+#include "screens/cards/frmEventList.h"
+#include "screens/cards/frmTournament.h"
+#include "screens/cards/frmTournamentSetup.h"
 #include "screens/editors/frmAnnouncerEdit.h"
 #include "screens/editors/frmBeltEdit.h"
 #include "screens/editors/frmWrestlerEdit.h"
@@ -28,6 +32,11 @@ void registerGameScreens(Session& session) {
     session.screens[ScreenId::WrestlerEdit] = editors::openEditor<editors::frmWrestlerEdit>;
     session.screens[ScreenId::BeltEdit] = editors::openEditor<editors::frmBeltEdit>;
     session.screens[ScreenId::AnnouncerEdit] = editors::openEditor<editors::frmAnnouncerEdit>;
+    session.screens[ScreenId::Card] = openCardScreen;
+    session.screens[ScreenId::Cards] = openCardList;
+    session.screens[ScreenId::TournamentSetup] = openTournamentSetup;
+    session.screens[ScreenId::Tournament] = openTournamentScreen;
+    session.screens[ScreenId::Tournaments] = openTournamentList;
 }
 
 } // namespace slamvale

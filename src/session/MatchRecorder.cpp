@@ -51,4 +51,13 @@ std::optional<TitleDecision> MatchRecorder::record(store::Database& db, std::uin
     return decision;
 }
 
+std::optional<TitleDecision> MatchRecorder::recordBy(std::uint32_t setup,
+                                                     const std::function<TitleDecision()>& write) {
+    if (setup == 0 || setup > lastSetup_ || recorded(setup))
+        return std::nullopt;
+    TitleDecision decision = write();
+    recorded_.insert(setup);
+    return decision;
+}
+
 } // namespace slamvale

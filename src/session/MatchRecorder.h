@@ -3,6 +3,7 @@
 #include "engine/MatchResult.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +43,11 @@ public:
     std::optional<TitleDecision> record(store::Database& db, std::uint32_t setup,
                                         const MatchResult& result, const std::string& todayIso,
                                         std::optional<std::uint64_t> rosterRead = std::nullopt);
+
+    // As record, but the result is written by `write` (all or nothing, as
+    // recordMatch does it), which returns the title decision.
+    std::optional<TitleDecision> recordBy(std::uint32_t setup,
+                                          const std::function<TitleDecision()>& write);
 
     bool recorded(std::uint32_t setup) const { return recorded_.count(setup) != 0; }
 

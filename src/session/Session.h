@@ -42,6 +42,34 @@ enum class ScreenId {
     WrestlerEdit,
     BeltEdit,
     AnnouncerEdit,
+    Card,           // a card of matches: booked, run, resumed
+    Cards,          // the saved cards, to resume or delete
+    TournamentSetup,
+    Tournament,     // a tournament's bracket and its round now running
+    Tournaments,    // the saved tournaments, to resume or abandon
+};
+
+// A match the card screens send through the set-up and match screens: set
+// while a card (or a tournament's round) is booked or run, empty for a
+// single match. The set-up and match screens know no card; they only follow this.
+struct CardErrand {
+    // Booking: "Start Match" reads "Add to Card" and, once every check has
+    // passed, hands the screen here (the picks are in the session's set-up
+    // and rules) instead of starting a match.
+    std::function<void(QWidget& setupScreen)> addToCard;
+    // Editing: the picks the set-up screen starts from.
+    std::optional<MatchSetup> startFrom;
+    // Running: the match screen records the result of this set-up through
+    // `record` (the card keeps its result and log with it), which returns the
+    // title decision to show; the decision asks for no log.
+    std::uint32_t setup = 0;
+    std::function<TitleDecision(const MatchResult& result, const std::string& commentary,
+                                std::uint64_t rosterRead)>
+        record;
+    // Where the set-up screen's Back, Quit Match and the decision lead.
+    ScreenId returnTo = ScreenId::MainMenu;
+    // The player's own rules for single matches, given back when the errand ends.
+    VictoryRules playerRules;
 };
 
 class Session;
@@ -70,6 +98,11 @@ public:
     // the recorder each time it loads, and a match records its result under it.
     std::uint32_t setupNumber = 0;
     MatchRecorder recorder;
+    // The card screens' errand, if any (see CardErrand), and the card or
+    // tournament they show (0: a new card, or none).
+    std::optional<CardErrand> cardErrand;
+    std::int64_t cardId = 0;
+    std::int64_t tournamentId = 0;
 
     // The game's one random generator, seeded once at start-up.
     Rng* rng = nullptr;

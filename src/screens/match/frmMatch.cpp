@@ -341,7 +341,7 @@ void frmMatch::cmdBack_Click() {
     mmcAudio->close();
     leaveReading();
     closeAllowed_ = true;
-    showScreen(session_, ScreenId::MainMenu, this);
+    showScreen(session_, forCard() ? session_.cardErrand->returnTo : ScreenId::MainMenu, this);
 }
 
 void frmMatch::closeAfterDecision() {
@@ -607,12 +607,12 @@ void frmMatch::End_Game(WinMethod method) {
 
     winner_ = new frmWinner(session_, *this);
     winner_->Form_Load(result.TagMatch);
+    if (forCard())
+        winner_->leadTo(session_.cardErrand->returnTo);
 
     TitleDecision decision;
     try {
-        const std::optional<TitleDecision> recorded =
-            session_.recorder.record(session_.db(), setupNumber_, result, todayIso(),
-                                     rosterRead_);
+        const std::optional<TitleDecision> recorded = recordResult(result);
         if (recorded) {
             decision = *recorded;
         } else {
@@ -668,6 +668,21 @@ void frmMatch::End_Game(WinMethod method) {
 } // namespace slamvale
 
 namespace slamvale {
+
+bool frmMatch::forCard() const {
+    return session_.cardErrand && session_.cardErrand->record &&
+           session_.cardErrand->setup == setupNumber_;
+}
+
+std::optional<TitleDecision> frmMatch::recordResult(const MatchResult& result) {
+    if (!forCard())
+        return session_.recorder.record(session_.db(), setupNumber_, result, todayIso(),
+                                        rosterRead_);
+    // A card's match: the card writes the records with its own progress and log.
+    const auto record = session_.cardErrand->record;
+    return session_.recorder.recordBy(setupNumber_,
+                                      [&] { return record(result, log_, rosterRead_); });
+}
 
 QWidget* openMatchScreen(Session& session) {
     auto match = std::make_unique<frmMatch>(session, *session.rng);

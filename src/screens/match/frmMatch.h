@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MatchEvents.h"
+#include "engine/MatchResult.h"
 #include "engine/MatchSource.h"
 #include "engine/MatchState.h"
 #include "engine/Rng.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,10 @@ private:
     void refreshBelt();
     void refreshAnnouncers();
     void End_Game(WinMethod method);
+    // Whether this match is one of a card's (the session's errand names its set-up).
+    bool forCard() const;
+    // Writes the result once for the set-up: as a single match, or through the card.
+    std::optional<TitleDecision> recordResult(const MatchResult& result);
     QString soundPath(std::string_view file) const;
 
     // The headings over each side's values, placed with them by Match_Layout.

@@ -115,6 +115,14 @@ void frmWinner::Form_Load(bool tagMatch) {
     }
 }
 
+void frmWinner::leadTo(ScreenId screen) {
+    next_ = screen;
+    offersLog_ = false;
+    cmdBack->setText(screen == ScreenId::Tournament ? QStringLiteral("Back to the Tournament")
+                                                    : QStringLiteral("Back to the Card"));
+    cmdBack->setAccessibleName(cmdBack->text());
+}
+
 void frmWinner::cmdBack_Click() {
     // Whatever the answers, the button leads back to the main menu: the hand-over
     // starts now, and a second press (a close request or a key still on its way)
@@ -123,13 +131,14 @@ void frmWinner::cmdBack_Click() {
         return;
     beginHandOver();
     QPointer<frmWinner> self(this);
-    if (session_.dialogs().question(
+    if (offersLog_ &&
+        session_.dialogs().question(
             this, QStringLiteral("Do you want to save a log of the previous match")) &&
         self)
         saveLog();
     if (!self)
         return;
-    if (!showScreen(session_, ScreenId::MainMenu, nullptr))
+    if (!showScreen(session_, next_, nullptr))
         return; // the program is ending
     if (match_)
         match_->closeAfterDecision();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MatchResult.h"
+#include "session/Session.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
@@ -41,6 +42,9 @@ public:
     ui::AudioPlayer* mmcAudio = nullptr;
 
     void cmdBack_Click();
+    // A card's match: the button leads to `screen` (the card) and asks for no
+    // log, as the card keeps the match's log itself.
+    void leadTo(ScreenId screen);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,6 +56,8 @@ private:
     Session& session_;
     QPointer<frmMatch> match_;
     bool closeAllowed_ = false;
+    ScreenId next_ = ScreenId::MainMenu;
+    bool offersLog_ = true;
 };
 
 } // namespace slamvale

@@ -42,6 +42,10 @@ public:
     QAction* mnuExit = nullptr;
     QAction* mnuSingles = nullptr;
     QAction* mnuTag = nullptr;
+    QAction* mnuNewCard = nullptr;
+    QAction* mnuCards = nullptr;
+    QAction* mnuNewTournament = nullptr;
+    QAction* mnuTournaments = nullptr;
     QAction* mnuShareRoster = nullptr;
     QAction* mnuRestoreBackup = nullptr;
     QAction* mnuKeys = nullptr;

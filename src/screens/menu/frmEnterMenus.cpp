@@ -4,6 +4,7 @@
 #include "screens/menu/frmOptions.h"
 
 #include "Version.h"
+#include "session/ScreenRegistry.h"
 #include "ui/Dialogs.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace slamvale {
 
@@ -41,6 +43,10 @@ const char* const kKeys[][2] = {
     {"F10 or Alt", "the menu bar of the main menu"},
     {"Ctrl+1", "Singles Match"},
     {"Ctrl+2", "Tag Team Match"},
+    {"Ctrl+3", "New Card"},
+    {"Ctrl+4", "Cards: resume or delete a card"},
+    {"Ctrl+5", "New Tournament"},
+    {"Ctrl+6", "Tournaments: resume or abandon a tournament"},
     {"Ctrl+O", "Options"},
     {"Ctrl+R", "Share the Roster"},
     {"Ctrl+B", "Restore a Backup"},
@@ -79,6 +85,16 @@ void frmEnter::buildMenuBar() {
                          QKeySequence(Qt::CTRL | Qt::Key_1));
     mnuTag = addItem(play, QStringLiteral("mnuTag"), QStringLiteral("&Tag Team Match"),
                      QKeySequence(Qt::CTRL | Qt::Key_2));
+    play->addSeparator();
+    mnuNewCard = addItem(play, QStringLiteral("mnuNewCard"), QStringLiteral("&New Card..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_3));
+    mnuCards = addItem(play, QStringLiteral("mnuCards"), QStringLiteral("&Cards..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_4));
+    mnuNewTournament =
+        addItem(play, QStringLiteral("mnuNewTournament"), QStringLiteral("New T&ournament..."),
+                QKeySequence(Qt::CTRL | Qt::Key_5));
+    mnuTournaments = addItem(play, QStringLiteral("mnuTournaments"),
+                             QStringLiteral("To&urnaments..."), QKeySequence(Qt::CTRL | Qt::Key_6));
 
     QMenu* roster = mnuBar->addMenu(QStringLiteral("&Roster"));
     roster->setObjectName(QStringLiteral("mnuRoster"));
@@ -97,13 +113,26 @@ void frmEnter::buildMenuBar() {
                        QKeySequence(Qt::SHIFT | Qt::Key_F1));
 
     // Shortcuts of items in a closed menu fire only if the window has the actions too.
-    addActions({mnuOptions, mnuExit, mnuSingles, mnuTag, mnuShareRoster, mnuRestoreBackup,
-                mnuKeys, mnuAbout});
+    addActions({mnuOptions, mnuExit, mnuSingles, mnuTag, mnuNewCard, mnuCards, mnuNewTournament,
+                mnuTournaments, mnuShareRoster, mnuRestoreBackup, mnuKeys, mnuAbout});
 
     connect(mnuOptions, &QAction::triggered, this, &frmEnter::showOptions);
     connect(mnuExit, &QAction::triggered, this, [this] { cmdBack->click(); });
     connect(mnuSingles, &QAction::triggered, this, [this] { cmdMatch[0]->click(); });
     connect(mnuTag, &QAction::triggered, this, [this] { cmdMatch[1]->click(); });
+    // A card or tournament screen of its own, or (New Card) a card not made yet.
+    const std::pair<QAction*, ScreenId> events[] = {{mnuNewCard, ScreenId::Card},
+                                                    {mnuCards, ScreenId::Cards},
+                                                    {mnuNewTournament, ScreenId::TournamentSetup},
+                                                    {mnuTournaments, ScreenId::Tournaments}};
+    for (const auto& [item, id] : events) {
+        connect(item, &QAction::triggered, this, [this, id = id] {
+            session_.cardId = 0;
+            session_.tournamentId = 0;
+            open(id);
+        });
+        item->setEnabled(hasScreen(session_, id));
+    }
     connect(mnuShareRoster, &QAction::triggered, this, [this] { openRoster(false); });
     connect(mnuRestoreBackup, &QAction::triggered, this, [this] { openRoster(true); });
     connect(mnuKeys, &QAction::triggered, this, &frmEnter::showKeyboardShortcuts);

@@ -305,6 +305,37 @@ void frmSelect::Form_Load() {
     Load_Brands();
     Load_Announcers();
     Load_Belts();
+    if (session_.cardErrand && session_.cardErrand->addToCard)
+        becomeCardBooking();
+}
+
+void frmSelect::becomeCardBooking() {
+    cmdStart->setText(QStringLiteral("Add to Card"));
+    cmdStart->setAccessibleName(cmdStart->text());
+    cmdStart->setEnabled(true);
+    if (const auto& picks = session_.cardErrand->startFrom)
+        showPicks(*picks);
+}
+
+void frmSelect::showPicks(const MatchSetup& picks) {
+    // Each list shows the whole roster so that every earlier pick is there to select.
+    const auto selectId = [](QListWidget* list, std::int16_t id) {
+        for (int row = 0; row < list->count(); ++row)
+            if (idOf(list->item(row)) == id) {
+                list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+                return;
+            }
+    };
+    for (int slot = 0; slot < activeSlots(); ++slot) {
+        if (cboBrand[slot]->currentIndex() != 0)
+            cboBrand[slot]->setCurrentIndex(0);
+        selectId(lstWrestler[slot], picks.MatchWrestlerId[slot]);
+    }
+    for (int index = 0; index < 2; ++index)
+        selectId(lstAnnouncer[index], picks.MatchAnnouncerId[index]);
+    for (int i = 0; i < cboBelt->count(); ++i)
+        if (picks.MatchBeltId > 0 && ui::rowId(cboBelt->itemData(i, kIdRole)) == picks.MatchBeltId)
+            cboBelt->setCurrentIndex(i);
 }
 
 // ---- Wrestlers
@@ -542,6 +573,11 @@ void frmSelect::cmdStart_Click() {
         return;
     if (!championsQuestionAgreed())
         return;
+    if (session_.cardErrand && session_.cardErrand->addToCard) {
+        const auto addToCard = session_.cardErrand->addToCard;
+        addToCard(*this);
+        return;
+    }
     openMatch();
 }
 
@@ -627,7 +663,8 @@ void frmSelect::cmdRules_Click() {
 }
 
 void frmSelect::cmdBack_Click() {
-    showScreen(session_, ScreenId::MainMenu, this);
+    showScreen(session_, session_.cardErrand ? session_.cardErrand->returnTo : ScreenId::MainMenu,
+               this);
 }
 
 QWidget* openSelectScreen(Session& session, Rng& rng) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MatchState.h"
 #include "engine/Rng.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
@@ -93,6 +94,10 @@ private:
     bool startChecksPass();
     bool championsQuestionAgreed();
     void openMatch();
+    // A card's errand: the screen adds its picks to the card instead of
+    // starting a match, starting from the picks of the match being edited.
+    void becomeCardBooking();
+    void showPicks(const MatchSetup& picks);
 
     Session& session_;
     bool tag_ = false;
