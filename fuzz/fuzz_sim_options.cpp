@@ -1,6 +1,6 @@
 // slamvale-sim's command line: the input is its arguments, separated by NUL
 // bytes. Whatever they are, the parser gives a command or an InputError with
-// a one-line message; the lists it parses keep what they promise.
+// a message; the lists it parses keep what they promise.
 
 #include "sim/SimOptions.h"
 
@@ -37,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a match set up with the wrong number of wrestlers");
         }
     } catch (const InputError& error) {
-        if (std::string_view(error.what()).find('\n') != std::string_view::npos) {
-            fail("an error message of more than one line");
+        // The program prints the message on one line, whatever the argument
+        // it quotes holds; a message must say something.
+        if (std::string_view(error.what()).empty()) {
+            fail("an error without a message");
         }
     }
     // The rules list alone, as --rules takes it.
@@ -52,10 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const InputError&) {
     }
-    for (const std::string& name : splitNames(input)) {
-        if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) {
-            fail("a name keeps a blank at its edge");
+    try {
+        for (const std::string& name : splitNames(input)) {
+            if (name.empty() || name.front() == ' ' || name.back() == ' ') {
+                fail("a name is empty or keeps a blank at its edge");
+            }
         }
+    } catch (const InputError&) {
     }
     return 0;
 }
