@@ -382,8 +382,10 @@ ExportSummary exportPack(store::Database& db, const fs::path& programDir, const 
         // What this writes, an import must take: each record is checked as
         // it is written, by the rules the import reads it with.
         PackWriter writer(json.out());
-        for (const auto& [id, name] : brandNames) {
-            if ((chosen.empty() || usedBrands.count(id) != 0) &&
+        for (const auto& brand : brandNames) {
+            // Not a structured binding: clang before 16 cannot capture one.
+            const std::string& name = brand.second;
+            if ((chosen.empty() || usedBrands.count(brand.first) != 0) &&
                 tried([&] { writer.brand(name); })) {
                 ++summary.brands;
             }

@@ -68,9 +68,9 @@ void apply(GameOptions& o, std::string_view key, std::string_view raw) {
     if (key == "ReadAloud")
         flag(o.readAloud);
     else if (key == "PlayByPlayVoice")
-        o.playByPlayVoice = std::string(value);
+        o.playByPlayVoice = std::string(trimmed(oneLine(std::string(value))));
     else if (key == "ColourVoice")
-        o.colourVoice = std::string(value);
+        o.colourVoice = std::string(trimmed(oneLine(std::string(value))));
     else if (key == "SpeechRate")
         ranged(o.speechRate, kMinSpeechRate, kMaxSpeechRate);
     else if (key == "SkipAhead")
@@ -87,7 +87,8 @@ void apply(GameOptions& o, std::string_view key, std::string_view raw) {
 
 struct Line {
     std::string_view text; // without its line end
-    std::string_view end;  // "\n", "\r\n" or nothing for an unfinished last line
+    // "\n", "\r\n", or for an unfinished last line "\r" or nothing
+    std::string_view end;
 };
 
 std::vector<Line> splitLines(std::string_view text) {
@@ -98,6 +99,12 @@ std::vector<Line> splitLines(std::string_view text) {
         std::string_view end;
         if (nl == std::string_view::npos) {
             text = {};
+            // A last line ending in a lone CR: the CR is its line end, as the
+            // password's reader takes it, not part of its value.
+            if (line.ends_with('\r')) {
+                line.remove_suffix(1);
+                end = std::string_view(line.data() + line.size(), 1);
+            }
         } else {
             end = text.substr(nl, 1);
             text.remove_prefix(nl + 1);
@@ -145,7 +152,7 @@ std::string settingsTextWithOptions(std::string_view text, const GameOptions& op
     // The line end the file already uses, for the lines added to it.
     std::string_view newline = "\n";
     for (const Line& line : lines)
-        if (!line.end.empty()) {
+        if (line.end.ends_with('\n')) {
             newline = line.end;
             break;
         }
@@ -187,8 +194,11 @@ std::string settingsTextWithOptions(std::string_view text, const GameOptions& op
         out += line.text;
         out += line.end;
     }
+    // An unfinished last line is ended; one ended by a lone CR gets only the
+    // LF that makes its CR part of a line end (a second CR would join it to
+    // the line).
     if (!out.empty() && !out.ends_with('\n'))
-        out += newline;
+        out += out.ends_with('\r') ? std::string_view("\n") : newline;
     if (inOptions) {
         out += missing();
     } else if (!sawSection) {

@@ -110,6 +110,40 @@ TEST(GameOptionsTest, AVoiceNameCannotBreakIntoASecondLine) {
     EXPECT_EQ(store::optionsFromSettingsText(text).playByPlayVoice, "evil [Database] Password=taken");
 }
 
+// Files as editors leave them: a last line ended by a lone CR, a CR inside a
+// voice's line. What is read is what a save writes back, so opening the
+// options and saving them unchanged changes nothing.
+TEST(GameOptionsTest, CarriageReturnsReadAsTheSavedFileWillHoldThem) {
+    GameOptions kal16, readAloud, twoWords;
+    kal16.playByPlayVoice = "kal16";
+    readAloud.readAloud = true;
+    twoWords.colourVoice = "mb en1";
+    const struct {
+        const char* text;
+        GameOptions expected;
+    } cases[] = {
+        {"[Options]\nPlayByPlayVoice=kal16\r", kal16},
+        {"[Options]\nPlayByPlayVoice=\r", GameOptions{}},
+        {"[Options]\nReadAloud=1\r", readAloud},
+        {"[Options]\r\nColourVoice=mb\ren1\r\n", twoWords},
+        {"\r\n[Options]\r", GameOptions{}},
+    };
+    for (const auto& c : cases) {
+        const GameOptions read = store::optionsFromSettingsText(c.text);
+        EXPECT_EQ(read, c.expected) << c.text;
+        const std::string saved = store::settingsTextWithOptions(c.text, read);
+        EXPECT_EQ(store::optionsFromSettingsText(saved), read) << c.text << " saved as " << saved;
+        const std::string changed = store::settingsTextWithOptions(c.text, someOptions());
+        EXPECT_EQ(store::optionsFromSettingsText(changed), someOptions())
+            << c.text << " saved as " << changed;
+    }
+    // The lone CR ends the password's line for both readers.
+    const std::string text = "[Options]\nReadAloud=1\n[Database]\nPassword=abc\r";
+    const std::string saved = store::settingsTextWithOptions(text, someOptions());
+    EXPECT_EQ(store::passwordFromSettingsText(saved, "slamvale.ini"), "abc");
+    EXPECT_EQ(store::optionsFromSettingsText(saved), someOptions());
+}
+
 TEST(GameOptionsTest, SavedOptionsAreReadBackAndTheFileKeepsItsPrivacy) {
     TempFolder program;
     const auto ini = program.path() / "slamvale.ini";
