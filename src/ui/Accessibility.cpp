@@ -5,12 +5,20 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPointer>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <map>
 
 namespace slamvale::ui {
 
@@ -51,6 +59,26 @@ const QLabel* labelOf(const QWidget* widget) {
     return nullptr;
 }
 
+// A control that was given a name of its own is not also said to be labelled
+// by the caption above it: a reader speaks the label of a labelled-by link in
+// place of the name, and several controls may share one caption text ("Move
+// Name" over each move's box).
+bool namedApart(const QWidget* control) {
+    if (!control || control->accessibleName().isEmpty())
+        return false;
+    const QLabel* label = labelOf(control);
+    return label && shownText(label) != control->accessibleName();
+}
+
+using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+Relations withoutSharedCaption(const QWidget* control, Relations relations) {
+    if (!namedApart(control))
+        return relations;
+    relations.removeIf([](const auto& relation) { return relation.second == QAccessible::Label; });
+    return relations;
+}
+
 class ScreenInterface : public QAccessibleWidget {
 public:
     explicit ScreenInterface(QWidget* screen) : QAccessibleWidget(screen, QAccessible::Window) {}
@@ -81,7 +109,7 @@ public:
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override {
         auto out = QAccessibleWidget::relations(match);
-        if ((match & QAccessible::Labelled) && label()->buddy())
+        if ((match & QAccessible::Labelled) && label()->buddy() && !namedApart(label()->buddy()))
             if (QAccessibleInterface* buddy =
                     QAccessible::queryAccessibleInterface(label()->buddy()))
                 out.append({buddy, QAccessible::Labelled});
@@ -108,6 +136,7 @@ public:
         // hold the connection.
         QObject::connect(combo, &QComboBox::currentTextChanged, combo,
                          [this](const QString& now) { entryChanged(now); });
+        combo->installEventFilter(new TypingWatch(combo, &typed_));
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -130,6 +159,10 @@ public:
         default:
             return QAccessibleWidget::text(t);
         }
+    }
+
+    Relations relations(QAccessible::Relation match) const override {
+        return withoutSharedCaption(widget(), QAccessibleWidget::relations(match));
     }
 
     QAccessible::State state() const override {
@@ -191,8 +224,42 @@ public:
         *endOffset = characterCount();
         return {};
     }
+    // The entry is one piece: after Home or End, where Orca speaks the
+    // character at the caret, it speaks the whole entry, wherever the caret is.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        if (boundary != QAccessible::CharBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return combo()->currentText();
+    }
 
 private:
+    // Notes a letter typed on the drop-down (which picks an entry by its
+    // first letters) for as long as Qt handles that key.
+    class TypingWatch : public QObject {
+    public:
+        TypingWatch(QObject* parent, bool* typed) : QObject(parent), typed_(typed) {}
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                const bool letter = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                                    !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+                *typed_ = letter;
+                if (letter)
+                    QMetaObject::invokeMethod(
+                        this, [typed = typed_] { *typed = false; }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        bool* typed_;
+    };
+
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 
     // The old entry goes out and the new one comes in, as one change of text,
@@ -208,10 +275,343 @@ private:
         announce(changed);
         QAccessibleTextCursorEvent moved(combo(), caret_);
         announce(moved);
+        // A caret moved by a letter key is not spoken; the entry it picked is.
+        if (typed_ && combo()->hasFocus())
+            tellReader(combo(), now);
     }
 
     QString shown_;
     int caret_ = 0;
+    bool typed_ = false;
+};
+
+// A one-line text box. Qt's own reading of one tells a reader that its text
+// has no formatting by giving every offset an empty run of attributes; Orca
+// takes the end of the last run for the end of the text and drops the last
+// character ("Cassius Merriweathe", "4" for 44). Here the whole text is one
+// run. A box that hides what is typed shows the reader no more than it shows
+// the eye.
+class LineEditInterface : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditInterface(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return shown();
+        QString out = QAccessibleWidget::text(t);
+        if (out.isEmpty() && t == QAccessible::Description)
+            out = box()->placeholderText();
+        return out;
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value)
+            replaceText(0, int(box()->text().size()), text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.editable = true;
+        st.readOnly = box()->isReadOnly();
+        st.passwordEdit = box()->echoMode() != QLineEdit::Normal;
+        st.selectableText = true;
+        return st;
+    }
+
+    Relations relations(QAccessible::Relation match) const override {
+        return withoutSharedCaption(widget(), QAccessibleWidget::relations(match));
+    }
+
+    // The text as a reader gets it.
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = shown();
+        const int start = std::clamp(startOffset, 0, int(all.size()));
+        const int end = endOffset < 0 ? int(all.size()) : std::clamp(endOffset, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (index != 0 || !box()->hasSelectedText())
+            return;
+        *startOffset = box()->selectionStart();
+        *endOffset = *startOffset + int(box()->selectedText().size());
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override {
+        if (index == 0)
+            box()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override {
+        if (index == 0)
+            box()->setSelection(startOffset, endOffset - startOffset);
+    }
+    QRect characterRect(int offset) const override {
+        const QString character = text(offset, offset + 1);
+        if (character.isEmpty())
+            return {};
+        const QRect inside = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QFontMetrics metrics(box()->font());
+        // cursorRect() is where the caret is; the other offsets are measured
+        // from it along the text.
+        const QString all = shown();
+        const int caret = box()->cursorPosition();
+        const int x = inside.center().x() +
+                      (offset >= caret ? metrics.horizontalAdvance(all.mid(caret, offset - caret))
+                                       : -metrics.horizontalAdvance(all.mid(offset, caret - offset)));
+        const QRect local(x, inside.top(), metrics.horizontalAdvance(character), inside.height());
+        return QRect(box()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        box()->setCursorPosition(endIndex);
+        box()->setCursorPosition(startIndex);
+    }
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Editing through the reader is typing: the same checks and limits hold.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override {
+        replaceText(offset, offset, text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (box()->isReadOnly())
+            return;
+        const int size = int(box()->text().size());
+        const int start = std::clamp(startOffset, 0, size);
+        const int end = std::clamp(endOffset, start, size);
+        box()->setSelection(start, end - start);
+        box()->insert(text);
+    }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+
+    QString shown() const {
+        switch (box()->echoMode()) {
+        case QLineEdit::Normal:
+            return box()->text();
+        case QLineEdit::NoEcho:
+            return {};
+        default:
+            return QString(box()->text().size(), QLatin1Char('*'));
+        }
+    }
+};
+
+// A list of names (every list the game shows is a QListWidget). Qt's own
+// reading marks the current entry of every list as focused, whether the list
+// has the focus or not: five entries claimed the focus at once on the set-up
+// screen. Here the current entry is focused only while its list is.
+class ListInterface;
+
+class ListEntryInterface : public QAccessibleInterface {
+public:
+    ListEntryInterface(QListWidget* list, int row) : list_(list), row_(row) {}
+
+    bool isValid() const override { return list_ && row_ >= 0 && row_ < list_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return list_ ? QAccessible::queryAccessibleInterface(list_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text t) const override {
+        const QListWidgetItem* item = entry();
+        if (!item)
+            return {};
+        switch (t) {
+        case QAccessible::Name: {
+            const QString spoken = item->data(Qt::AccessibleTextRole).toString();
+            return spoken.isEmpty() ? item->text() : spoken;
+        }
+        case QAccessible::Description:
+            return item->data(Qt::AccessibleDescriptionRole).toString();
+        default:
+            return {};
+        }
+    }
+
+    QRect rect() const override {
+        const QListWidgetItem* item = entry();
+        if (!item)
+            return {};
+        const QRect local = list_->visualItemRect(item);
+        return QRect(list_->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State st;
+        const QListWidgetItem* item = entry();
+        if (!item)
+            return st;
+        const QRect shown = list_->viewport()->rect();
+        if (!list_->isVisible() || !shown.intersects(list_->visualItemRect(item)))
+            st.invisible = true;
+        if (item->flags() & Qt::ItemIsSelectable) {
+            st.selectable = true;
+            st.focusable = true;
+        }
+        st.selected = item->isSelected();
+        st.focused = list_->hasFocus() && list_->currentItem() == item;
+        if (!(item->flags() & Qt::ItemIsEnabled) || !list_->isEnabled())
+            st.disabled = true;
+        return st;
+    }
+
+    int row() const { return row_; }
+
+private:
+    QListWidgetItem* entry() const { return isValid() ? list_->item(row_) : nullptr; }
+
+    QPointer<QListWidget> list_;
+    int row_;
+};
+
+class ListInterface : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit ListInterface(QListWidget* list) : QAccessibleWidget(list, QAccessible::List) {
+        // Entries past the end go when the list gets shorter.
+        // The list may outlive this reading of it, or die first: the
+        // connections go with whichever goes first.
+        QAbstractItemModel* model = list->model();
+        const auto trim = [this] {
+            if (this->list())
+                forgetFrom(this->list()->count());
+        };
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &guard_, trim);
+        QObject::connect(model, &QAbstractItemModel::modelReset, &guard_, trim);
+    }
+    ~ListInterface() override { forgetFrom(0); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return list()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= list()->count())
+            return nullptr;
+        const auto found = entries_.find(index);
+        if (found != entries_.end())
+            return QAccessible::accessibleInterface(found->second);
+        auto* entry = new ListEntryInterface(list(), index);
+        entries_[index] = QAccessible::registerAccessibleInterface(entry);
+        return entry;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* entry = dynamic_cast<const ListEntryInterface*>(child);
+        return entry && entry->parent() == this ? entry->row() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex index = list()->indexAt(local);
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+
+    // One column of entries.
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return column == 0 ? child(row) : nullptr;
+    }
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return list()->count(); }
+    int selectedCellCount() const override { return int(list()->selectedItems().size()); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return selectedCellCount(); }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> out;
+        for (int row : selectedRows())
+            out << child(row);
+        return out;
+    }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override {
+        QList<int> out;
+        for (const QListWidgetItem* item : list()->selectedItems())
+            out << list()->row(item);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override {
+        const QListWidgetItem* item = list()->item(row);
+        return item && item->isSelected();
+    }
+    bool selectRow(int row) override {
+        QListWidgetItem* item = list()->item(row);
+        if (!item || list()->selectionMode() == QAbstractItemView::NoSelection)
+            return false;
+        if (list()->selectionMode() == QAbstractItemView::SingleSelection)
+            list()->clearSelection();
+        item->setSelected(true);
+        return true;
+    }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int row) override {
+        QListWidgetItem* item = list()->item(row);
+        if (!item)
+            return false;
+        item->setSelected(false);
+        return true;
+    }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {
+        if (list())
+            forgetFrom(list()->count());
+    }
+
+private:
+    QListWidget* list() const { return static_cast<QListWidget*>(widget()); }
+
+    void forgetFrom(int row) const {
+        for (auto it = entries_.lower_bound(row); it != entries_.end();) {
+            QAccessible::deleteAccessibleInterface(it->second);
+            it = entries_.erase(it);
+        }
+    }
+
+    mutable std::map<int, QAccessible::Id> entries_;
+    QObject guard_;
 };
 
 class PictureInterface : public QAccessibleWidget {
@@ -223,6 +623,55 @@ public:
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return widget()->toolTip();
         return QAccessibleWidget::text(t);
+    }
+};
+
+// The pop-up list of a drop-down. Qt's list tells the reader that its new
+// entry has the focus even while the pop-up is closed (a letter typed on the
+// drop-down searches the list), and the reader's focus then goes into a list
+// no one sees: after that the arrow keys are silent. Closed, it keeps quiet;
+// opened, it tells the reader the entry that is highlighted.
+class DropDownView : public QListView {
+public:
+    explicit DropDownView(QWidget* parent) : QListView(parent) {
+        setObjectName(QStringLiteral("dropDownList"));
+    }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (isVisible())
+            QListView::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QListView::showEvent(event);
+        // After Qt has told the reader of the pop-up itself.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isVisible() || !currentIndex().isValid())
+                    return;
+                QAccessibleEvent highlighted(this, QAccessible::Focus);
+                highlighted.setChild(currentIndex().row());
+                announce(highlighted);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+// Gives every drop-down that pop-up list as it is first got ready to show.
+class DropDownFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* combo = qobject_cast<QComboBox*>(watched))
+                giveReaderPopup(combo);
+        return false;
     }
 };
 
@@ -240,6 +689,10 @@ QAccessibleInterface* gameInterface(const QString& className, QObject* object) {
         return new PictureInterface(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new ComboInterface(combo);
+    if (auto* box = qobject_cast<QLineEdit*>(widget))
+        return new LineEditInterface(box);
+    if (auto* list = qobject_cast<QListWidget*>(widget))
+        return new ListInterface(list);
     if (auto* news = qobject_cast<ReaderNews*>(widget))
         return new QAccessibleWidget(news, QAccessible::Notification);
     // Every label: its interface is made as it is built, before any name is set.
@@ -285,6 +738,20 @@ void ReaderNews::tell(const QString& text) {
     announce(shown);
 }
 
+void tellReader(QWidget* where, const QString& text) {
+    if (!where || text.isEmpty())
+        return;
+    QWidget* window = where->window();
+    auto* news = window->findChild<ReaderNews*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!news) {
+        news = new ReaderNews(window);
+        news->lower();
+        if (window->isVisible())
+            news->show(); // else it shows with its window
+    }
+    news->tell(text);
+}
+
 void announceFocusedEntry(QWidget* list, int row) {
     if (!list || row < 0 || !list->hasFocus())
         return;
@@ -294,10 +761,17 @@ void announceFocusedEntry(QWidget* list, int row) {
     announce(event);
 }
 
+void giveReaderPopup(QComboBox* combo) {
+    if (combo && !dynamic_cast<DropDownView*>(combo->view()))
+        combo->setView(new DropDownView(combo));
+}
+
 void installAccessibility() {
     // After QApplication's own factory, so this one is asked first.
     static const bool installed = [] {
         QAccessible::installFactory(&gameInterface);
+        if (qApp)
+            qApp->installEventFilter(new DropDownFitter(qApp));
         return true;
     }();
     (void)installed;

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAccessibleEvent;
+class QComboBox;
 class QWidget;
 
 namespace slamvale::ui {
@@ -24,9 +25,17 @@ namespace slamvale::ui {
 //   The entry it shows is its text (Qt's bridge to the desktop's reader passes
 //   a text on, not a value), and a change of entry is told as a change of
 //   that text.
+//   Its pop-up list tells the reader of its entries only while it is open
+//   (every drop-down is given that list as it is first got ready to show; see
+//   giveReaderPopup).
+// - A text box reads its whole text. A control given a name of its own is
+//   not said to be labelled by a caption showing another text.
 // - A picture (PictureBox) is a graphic named by its accessible name, else by
 //   its tool tip: the tool tip already says what it shows.
 void installAccessibility();
+
+// Gives `combo` the pop-up list described above, at once.
+void giveReaderPopup(QComboBox* combo);
 
 // Where the game's own accessibility events go: Qt's bridge to the screen
 // reader, unless a test has put its recorder in place (a null sink puts the
@@ -49,6 +58,11 @@ public:
     explicit ReaderNews(QWidget* parent);
     void tell(const QString& text);
 };
+
+// Tells the reader `text` at once through the ReaderNews of the window that
+// holds `where` (made on first use): a value that changed on a control the
+// keyboard is not on (the wrestler a Random button picked).
+void tellReader(QWidget* where, const QString& text);
 
 // Tells the reader that the entry at `row` of the list `list` is where the
 // keyboard is. Only ever for the control that has the focus.

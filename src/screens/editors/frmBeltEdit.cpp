@@ -7,6 +7,7 @@
 #include "store/Dates.h"
 #include "store/Queries.h"
 #include "store/StoreError.h"
+#include "ui/ReaderGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -117,7 +118,7 @@ QLayout* frmBeltEdit::buildFields() {
 
 QLayout* frmBeltEdit::buildHistory() {
     history = new TitleHistoryModel(this);
-    flxHistory = new QTableView(this);
+    flxHistory = new ui::ReaderGrid(this);
     flxHistory->setObjectName(QStringLiteral("flxHistory"));
     flxHistory->setModel(history);
     flxHistory->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,7 +61,15 @@ frmRules::frmRules(Session& session)
     auto* top = new QHBoxLayout;
     top->addWidget(lblRules, 1);
     top->addWidget(cmdSet);
-    auto* boxes = new QHBoxLayout;
+    // The boxes stand in a frameless group named by the heading: a screen
+    // reader says the heading as the keyboard comes to them.
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("grpVictory"));
+    group->setFlat(true);
+    group->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+    group->setAccessibleName(lblRules->text());
+    auto* boxes = new QHBoxLayout(group);
+    boxes->setContentsMargins(0, 0, 0, 0);
     boxes->addWidget(chkPin);
     boxes->addWidget(chkSubmission);
     boxes->addWidget(chkKO);
@@ -68,7 +77,7 @@ frmRules::frmRules(Session& session)
     layout->setContentsMargins(14, 10, 14, 8);
     layout->setSpacing(6);
     layout->addLayout(top);
-    layout->addLayout(boxes);
+    layout->addWidget(group);
     layout->addWidget(label1);
 }
 

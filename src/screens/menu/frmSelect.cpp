@@ -4,6 +4,7 @@
 #include "session/ScreenRegistry.h"
 #include "session/Session.h"
 #include "store/Queries.h"
+#include "ui/Accessibility.h"
 #include "ui/Dialogs.h"
 
 #include <QLabel>
@@ -210,6 +211,22 @@ void frmSelect::buildBelt() {
         if (index >= 0)
             cboBelt_Click();
     });
+    // The holders show beside the drop-down, where the keyboard is not; they
+    // are told after the title itself.
+    connect(cboBelt, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0 || !cboBelt->hasFocus())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QString holders = lblHolderName[0]->text();
+                const QString partner = lblHolderName[1]->text();
+                if (tag_ && partner != kNone && partner != kNotApplicable)
+                    holders += QStringLiteral(" and ") + partner;
+                ui::tellReader(this, QStringLiteral("Current Holder: ") + holders);
+            },
+            Qt::QueuedConnection);
+    });
     imgBelt = new ui::PictureBox(this);
     imgBelt->setObjectName(QStringLiteral("imgBelt"));
     lblHolder = makeLabel(this, QStringLiteral("lblHolder"), QStringLiteral("Current Holder"),
@@ -298,6 +315,7 @@ void frmSelect::Form_Load() {
     tag_ = session_.setup.isTag();
     if (tag_)
         imgBanner->setBuiltin(imgTag);
+    nameSlotsByTeam();
     arrange();
     // Without a match screen to open there is nothing to start.
     cmdStart->setEnabled(hasScreen(session_, ScreenId::Match));
@@ -336,6 +354,19 @@ void frmSelect::showPicks(const MatchSetup& picks) {
     for (int i = 0; i < cboBelt->count(); ++i)
         if (picks.MatchBeltId > 0 && ui::rowId(cboBelt->itemData(i, kIdRole)) == picks.MatchBeltId)
             cboBelt->setCurrentIndex(i);
+}
+
+// In a tag-team match the partners stand apart on the screen (wrestlers 1
+// and 3 on the left, 2 and 4 on the right): the names say who is with whom.
+void frmSelect::nameSlotsByTeam() {
+    for (int slot = 0; slot < activeSlots(); ++slot) {
+        const QString who = tag_ ? QStringLiteral("wrestler %1 (team %2)").arg(slot + 1).arg(slot % 2 + 1)
+                                 : QStringLiteral("wrestler %1").arg(slot + 1);
+        lstWrestler[slot]->setAccessibleName(who.left(1).toUpper() + who.mid(1));
+        cboBrand[slot]->setAccessibleName(QStringLiteral("Brand of ") + who);
+        lblBrand[slot]->setText(cboBrand[slot]->accessibleName());
+        cmdRandom[slot]->setAccessibleName(QStringLiteral("Random ") + who);
+    }
 }
 
 // ---- Wrestlers
@@ -417,9 +448,11 @@ void frmSelect::cmdRandom_Click(int slot) {
         // The same entry again: no change to report, but the pick still runs.
         list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
         lstWrestler_Click(slot);
-        return;
+    } else {
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     }
-    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    // The pick shows in the list, away from the button the keyboard is on.
+    ui::tellReader(this, list->accessibleName() + QStringLiteral(": ") + list->selectedText());
 }
 
 void frmSelect::lstWrestler_Click(int slot) {

@@ -29,6 +29,7 @@ public:
     // makes the first picks.
     void Form_Load();
 
+    void nameSlotsByTeam();
     void Load_Brands();
     void Load_Wrestlers(int slot);
     void Load_Announcers();

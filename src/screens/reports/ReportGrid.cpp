@@ -15,7 +15,7 @@ QColor gridHeaderColour() {
     return QColor(0x2b, 0x2d, 0x33);
 }
 
-ReportGrid::ReportGrid(QWidget* parent) : QTableView(parent) {
+ReportGrid::ReportGrid(QWidget* parent) : ui::ReaderGrid(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -74,7 +74,7 @@ void ReportGrid::showEvent(QShowEvent* event) {
         if (columnWidth(column) < needed)
             setColumnWidth(column, needed);
     }
-    QTableView::showEvent(event);
+    ui::ReaderGrid::showEvent(event);
 }
 
 void ReportGrid::keyPressEvent(QKeyEvent* event) {
@@ -83,7 +83,7 @@ void ReportGrid::keyPressEvent(QKeyEvent* event) {
         emit sortRequested(currentIndex().column());
         return;
     }
-    QTableView::keyPressEvent(event);
+    ui::ReaderGrid::keyPressEvent(event);
 }
 
 } // namespace slamvale

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QTableView>
+#include "ui/ReaderGrid.h"
 
 #include <initializer_list>
 
@@ -13,7 +13,7 @@ namespace slamvale {
 // A sortable grid asks for sorting by a column when the player double-clicks
 // one of its cells or headers, clicks a header, or presses Enter on a cell;
 // what sorting means is the screen's business.
-class ReportGrid : public QTableView {
+class ReportGrid : public ui::ReaderGrid {
     Q_OBJECT
 public:
     explicit ReportGrid(QWidget* parent = nullptr);

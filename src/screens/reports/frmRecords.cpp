@@ -3,6 +3,7 @@
 #include "screens/reports/ReportGrid.h"
 #include "session/Session.h"
 #include "store/Queries.h"
+#include "ui/Accessibility.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -11,6 +12,12 @@
 #include <exception>
 
 namespace slamvale {
+
+namespace {
+const QString kGridHelp = QStringLiteral(
+    "Every wrestler's wins, losses, winning percentage and matches. Press Enter, double "
+    "click a cell or click a heading to sort by that column.");
+} // namespace
 
 frmRecords::frmRecords(Session& session)
     : ReportScreen(session, QStringLiteral("Slamvale: Match Records"),
@@ -28,9 +35,7 @@ frmRecords::frmRecords(Session& session)
     flxRecords->setToolTip(
         QStringLiteral("Double click any column in order to sort by that column."));
     flxRecords->setAccessibleName(QStringLiteral("Match records"));
-    flxRecords->setAccessibleDescription(QStringLiteral(
-        "Every wrestler's wins, losses, winning percentage and matches. Press Enter, double "
-        "click a cell or click a heading to sort by that column."));
+    flxRecords->setAccessibleDescription(kGridHelp);
     connect(flxRecords, &ReportGrid::sortRequested, this, &frmRecords::sortByColumn);
 
     body()->addWidget(flxRecords);
@@ -60,6 +65,20 @@ void frmRecords::sortByColumn(int column) {
     if (model_->rowCount() > 0)
         flxRecords->setCurrentIndex(model_->index(0, column));
     flxRecords->scrollToTop();
+    tellSortOrder(column);
+}
+
+// The arrow in the heading is not heard: the grid says its order where a
+// reader looks for what a control is, and says a new order as it comes.
+void frmRecords::tellSortOrder(int column) {
+    const QString order =
+        QStringLiteral("Sorted by %1, %2.")
+            .arg(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 column == RecordsModel::Name ? QStringLiteral("A to Z")
+                                              : QStringLiteral("highest first"));
+    flxRecords->setAccessibleDescription(order + QLatin1Char(' ') + kGridHelp);
+    if (isVisible())
+        ui::tellReader(flxRecords, order);
 }
 
 QWidget* openRecordsScreen(Session& session) {

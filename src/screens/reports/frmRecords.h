@@ -25,6 +25,8 @@ public:
     RecordsModel* model() const { return model_; }
 
 private:
+    void tellSortOrder(int column);
+
     RecordsModel* model_ = nullptr;
 };
 

@@ -87,6 +87,9 @@ frmRoster::frmRoster(Session& session)
     txtReport = new QPlainTextEdit(this);
     txtReport->setObjectName(QStringLiteral("txtReport"));
     txtReport->setReadOnly(true);
+    // The caret goes line by line with the arrow keys, and a screen reader
+    // with it: the report is read past its first line.
+    txtReport->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     txtReport->setAccessibleName(QStringLiteral("Report"));
     txtReport->setStyleSheet(QStringLiteral("background: #2b2d33; color: white;"));
 

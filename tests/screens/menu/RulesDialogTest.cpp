@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "ui/Dialogs.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
@@ -125,6 +126,19 @@ TEST_F(RulesDialogTest, EscapePassesTheSameCheckAsClose) {
     EXPECT_EQ(session_.rules.AllowSubmission, 1);
     EXPECT_EQ(session_.rules.AllowPinFall, 0);
     EXPECT_TRUE(parent_.isEnabled());
+}
+
+// The heading is heard as the keyboard comes to the conditions under it.
+TEST_F(RulesDialogTest, TheHeadingNamesTheGroupOfConditions) {
+    auto dialog = open();
+    for (QCheckBox* box : {dialog->chkPin, dialog->chkSubmission, dialog->chkKO}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(box)->parent();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name), "Victory Conditions");
+    }
+    delete dialog.data();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
+#include "ReaderLog.h"
 #include "ScriptedRng.h"
 #include "TextFit.h"
 #include "WindowManager.h"
@@ -1169,8 +1170,10 @@ TEST_F(SelectScreenTest, AScreenReaderReadsWhatTheScreenShows) {
     // Every drop-down is named, not just read out by its entry.
     EXPECT_EQ(name(s.cboBelt), "Championship");
     EXPECT_EQ(iface(s.cboBelt)->text(QAccessible::Value), "Duo");
+    // Partners are told apart by their team: wrestlers 1 and 3 against 2 and 4.
     for (int slot = 0; slot < 4; ++slot) {
-        EXPECT_EQ(name(s.cboBrand[slot]), QString("Brand of wrestler %1").arg(slot + 1));
+        EXPECT_EQ(name(s.cboBrand[slot]),
+                  QString("Brand of wrestler %1 (team %2)").arg(slot + 1).arg(slot % 2 + 1));
         EXPECT_EQ(iface(s.cboBrand[slot])->text(QAccessible::Value), "All");
     }
 
@@ -1221,7 +1224,8 @@ TEST_F(SelectScreenTest, EveryDropDownAndListIsTiedToTheLabelThatNamesIt) {
     EXPECT_EQ(labelsFor(&s, s.lstAnnouncer[0]), QStringList{"Play-By-Play Commentator"});
     EXPECT_EQ(labelsFor(&s, s.lstAnnouncer[1]), QStringList{"Color Commentator"});
     for (int slot = 0; slot < 4; ++slot) {
-        const QStringList brand{QString("Brand of wrestler %1").arg(slot + 1)};
+        const QStringList brand{
+            QString("Brand of wrestler %1 (team %2)").arg(slot + 1).arg(slot % 2 + 1)};
         EXPECT_EQ(labelledBy(s.cboBrand[slot]), brand) << slot;
         EXPECT_EQ(labelsFor(&s, s.cboBrand[slot]), brand) << slot;
     }
@@ -1272,6 +1276,79 @@ TEST_F(SelectScreenTest, AWrestlerPickedThroughAScreenReaderIsTheOneWhoWrestles)
     EXPECT_EQ(session_.setup.MatchWrestlerId[0], id_["Dara O'Neil"]);
     EXPECT_EQ(s.imgWrestler[0]->key(), "builtin:blank-wrestler");
     EXPECT_EQ(s.imgWrestler[0]->toolTip(), "Dara O'Neil");
+}
+
+// ---- What a screen reader hears
+
+// Random picks in a list the keyboard is not on: the pick is told.
+TEST_F(SelectScreenTest, RandomTellsTheReaderWhomItPicked) {
+    frmSelect& s = open(false, {0, 1});
+    show();
+    test::ReaderLog log;
+    rng_.roll(3, kRosterSize);
+    QTest::mouseClick(s.cmdRandom[1], Qt::LeftButton);
+    rng_.roll(3, kRosterSize); // the same one again is told again
+    s.cmdRandom[1]->setFocus();
+    QTest::keyClick(s.cmdRandom[1], Qt::Key_Space);
+    EXPECT_EQ(log.news(), (QStringList{"Wrestler 2: Dara O'Neil", "Wrestler 2: Dara O'Neil"}));
+    EXPECT_EQ(rng_.remaining(), 0u);
+}
+
+// The holders of a title chosen on the keyboard are told; a title put in
+// place by the screen itself tells nothing.
+TEST_F(SelectScreenTest, ATitleChosenOnTheKeyboardTellsItsHolders) {
+    const struct {
+        bool tag;
+        QList<int> keys;
+        QStringList news;
+    } cases[] = {
+        // None, Open Cup, World
+        {false, {Qt::Key_W}, {"World", "Current Holder: Cole Vance"}},
+        {false, {Qt::Key_Down}, {"Current Holder: None"}},
+        // Duo, None, Pairs
+        {true, {Qt::Key_End}, {"Current Holder: Ada Quill and Bram Stoke"}},
+        {true, {Qt::Key_Home}, {"Current Holder: None"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.news.join(" / ").toStdString());
+        frmSelect& s = open(c.tag, c.tag ? std::initializer_list<int>{0, 1, 2, 3}
+                                         : std::initializer_list<int>{0, 1});
+        show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        test::ReaderLog log; // listening before the keyboard comes, as a reader does
+        pickBelt(c.tag ? "Duo" : "Open Cup"); // from the program, the keyboard elsewhere
+        pickBelt("None");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(log.news().isEmpty()) << "nothing is told of a pick the program makes";
+        s.cboBelt->setFocus();
+        for (int key : c.keys)
+            QTest::keyClick(s.cboBelt, Qt::Key(key));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.news(), c.news);
+        delete screen_.data();
+    }
+}
+
+// The partners of a tag team stand apart on the screen; their names say
+// which team each is in.
+TEST_F(SelectScreenTest, EachTagSlotIsNamedWithItsTeam) {
+    frmSelect& tag = open(true, {0, 1, 2, 3});
+    const QStringList lists = {"Wrestler 1 (team 1)", "Wrestler 2 (team 2)",
+                               "Wrestler 3 (team 1)", "Wrestler 4 (team 2)"};
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(tag.lstWrestler[slot])
+                      ->text(QAccessible::Name),
+                  lists[slot]);
+        EXPECT_EQ(tag.cboBrand[slot]->accessibleName(),
+                  "Brand of w" + lists[slot].mid(1));
+        EXPECT_EQ(tag.cmdRandom[slot]->accessibleName(), "Random w" + lists[slot].mid(1));
+    }
+    delete screen_.data();
+    frmSelect& singles = open(false, {0, 1});
+    EXPECT_EQ(singles.lstWrestler[1]->accessibleName(), "Wrestler 2");
+    EXPECT_EQ(singles.cboBrand[1]->accessibleName(), "Brand of wrestler 2");
 }
 
 } // namespace

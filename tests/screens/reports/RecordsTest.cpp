@@ -1,5 +1,7 @@
 #include "screens/reports/frmRecords.h"
 
+#include "ReaderLog.h"
+
 #include "ReportsFixture.h"
 #include "WindowManager.h"
 #include "app/GameScreens.h"
@@ -301,6 +303,30 @@ TEST_F(RecordsTest, EveryControlHasAnAccessibleName) {
     // Tab goes from the grid to Back and round again.
     EXPECT_EQ(tabRound(screen, screen->flxRecords, 2),
               (QList<QWidget*>{screen->cmdBack, screen->flxRecords}));
+}
+
+// The sort arrow is not heard: the grid's description says the order, and a
+// new order is told as it comes.
+TEST_F(RecordsTest, TheSortOrderIsHeard) {
+    addRoster();
+    frmRecords* screen = open();
+    ReportGrid* grid = screen->flxRecords;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+    EXPECT_TRUE(iface->text(QAccessible::Description).startsWith("Sorted by Winning %, highest first."));
+    QHeaderView* header = grid->horizontalHeader();
+    const auto headerCentre = [&](int section) {
+        return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                      header->height() / 2);
+    };
+    test::ReaderLog log;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerCentre(RecordsModel::Name));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right); // to "Wins"
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(log.news(), (QStringList{"Sorted by Wrestler Name, A to Z.",
+                                       "Sorted by Wins, highest first."}));
+    EXPECT_TRUE(iface->text(QAccessible::Description).startsWith("Sorted by Wins, highest first."));
+    delete screen;
 }
 
 } // namespace

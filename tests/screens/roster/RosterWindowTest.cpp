@@ -13,6 +13,7 @@
 #include "store/Settings.h"
 #include "ui/Dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -247,6 +248,46 @@ TEST_F(RosterWindowTest, EveryControlLiesInsideTheGoldFrame) {
         for (const QRectF& rivet : rivets)
             EXPECT_FALSE(rivet.intersects(QRectF(box))) << control->objectName().toStdString();
     }
+}
+
+// The report is read line by line: the arrow keys move a caret through it,
+// and a reader speaks the line the caret comes to.
+TEST_F(RosterWindowTest, TheReportIsReadLineByLineFromTheKeyboard) {
+    frmRoster* window = openFromTheMenu();
+    ASSERT_NE(window, nullptr);
+    const QString pack = QString::fromStdString((elsewhere_.path() / "mine.zip").string());
+    dialogs_.saveAsNext(pack);
+    click(window->cmdExport);
+    const QStringList lines = window->txtReport->toPlainText().split('\n');
+    ASSERT_GE(lines.size(), 3);
+
+    window->txtReport->setFocus();
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(window->txtReport)->textInterface();
+    ASSERT_NE(text, nullptr);
+    QTest::keyClick(window->txtReport, Qt::Key_Home, Qt::ControlModifier);
+    const auto lineAtCaret = [&] {
+        int start = -1;
+        int end = -1;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+            .trimmed();
+    };
+    // Down, line by line, to the end: every line of the report is heard in
+    // turn (a long line wraps onto several).
+    QStringList heard{lineAtCaret()};
+    for (int press = 0; press < 200 && text->cursorPosition() < text->characterCount(); ++press) {
+        const int before = text->cursorPosition();
+        QTest::keyClick(window->txtReport, Qt::Key_Down);
+        if (text->cursorPosition() == before)
+            break;
+        heard << lineAtCaret();
+    }
+    ASSERT_GE(heard.size(), lines.size());
+    const QString all = heard.join(' ');
+    for (const QString& line : lines)
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(all.contains(word)) << word.toStdString();
+    EXPECT_TRUE(lines.last().trimmed().endsWith(heard.last())) << heard.last().toStdString();
 }
 
 } // namespace
