@@ -3,6 +3,7 @@
 #include "app/GameScreens.h"
 #include "hidden/HiddenKeys.h"
 #include "roster/Backups.h"
+#include "roster/Import.h"
 #include "screens/menu/frmEnter.h"
 #include "screens/roster/frmRoster.h"
 #include "session/RosterViews.h"
@@ -52,8 +53,8 @@ std::string restoreHint(const std::filesystem::path& programDir, store::StoreErr
         return {};
     const std::string newest = backups.back().filename().string();
     return "\n\nBackups of your roster are kept in '" + roster::backupFolder(programDir).string() +
-           "'. To put the newest one in place, quit Slamvale and run:\n    slamvale-roster "
-           "restore " +
+           "'. Put one in place with Restore a Backup in the Share the Roster window, or quit "
+           "Slamvale and run:\n    slamvale-roster restore " +
            newest +
            "\n('slamvale-roster backups' lists them all.) A roster that does not open is kept "
            "beside it as data.mdb.broken-<time>, never removed.";
@@ -64,18 +65,50 @@ QString openingFailure(const Session& session, const store::StoreError& error) {
                                   restoreHint(toPath(session.programDir()), error.kind()));
 }
 
+void finishFirstOpening(Session& session, frmEnter* menu, bool offerRepair = true);
+
+// Tells the player the roster did not open and ends the game; when a backup
+// can repair it, the Share the Roster window is offered first, and the game
+// goes on with the backup the player puts in place there.
+void rosterDidNotOpen(Session& session, frmEnter* menu, const store::StoreError& error,
+                      bool offerRepair) {
+    const QString told = openingFailure(session, error);
+    if (!offerRepair || !menu || restoreHint(toPath(session.programDir()), error.kind()).empty()) {
+        session.dialogs().notice(menu, told);
+        session.requestEnd();
+        return;
+    }
+    // The game lets go of the file, so that a restore may put it aside.
+    session.DbConnection.reset();
+    if (!session.dialogs().question(
+            menu, told + QStringLiteral("\n\nOpen the Share the Roster window now to put a "
+                                        "backup in place?"))) {
+        session.requestEnd();
+        return;
+    }
+    QPointer<frmEnter> guardedMenu(menu);
+    frmRoster* window = openRosterWindowToRepair(session, menu, [&session, guardedMenu] {
+        // The backup has been put in place: it opens as at the start.
+        finishFirstOpening(session, guardedMenu, false);
+    });
+    // Closed with nothing put in place: there is no roster to play with.
+    QObject::connect(window, &QObject::destroyed, menu, [&session] {
+        if (!session.DbConnection && !session.endRequested())
+            session.requestEnd();
+    });
+}
+
 // What the store opening left for after the first paint: every page read and
 // checked (until then the connection writes nothing), and rows the game cannot
 // use named to the player, once per run.
-void runDeferredStoreChecks(Session& session, QWidget* menu) {
+void runDeferredStoreChecks(Session& session, QWidget* menu, bool offerRepair = true) {
     // A store already found wanting has been told once; the game is ending.
     if (!session.DbConnection || session.DbConnection->pagesChecked() || session.endRequested())
         return;
     try {
         session.DbConnection->checkPages();
     } catch (const store::StoreError& error) {
-        session.dialogs().notice(menu, openingFailure(session, error));
-        session.requestEnd();
+        rosterDidNotOpen(session, qobject_cast<frmEnter*>(menu), error, offerRepair);
         return;
     }
     try {
@@ -88,6 +121,22 @@ void runDeferredStoreChecks(Session& session, QWidget* menu) {
         }
     } catch (const store::StoreError&) {
         // Only a courtesy: every list already leaves such rows out.
+    }
+}
+
+// What a run of the game or the roster tool that was killed half-way left in
+// the program folder: an import's unpacked files (those of rows it committed
+// go into place, the rest go), partial backups. Done once the roster has
+// passed its check, as the roster tool does before its next import.
+void finishInterruptedWork(Session& session, const std::filesystem::path& programDir) {
+    if (!session.DbConnection || !session.DbConnection->pagesChecked() || session.endRequested())
+        return;
+    try {
+        roster::finishInterruptedImports(*session.DbConnection, programDir);
+        roster::removeLeftovers(programDir);
+    } catch (const std::exception&) {
+        // Left for the next start or the roster tool's next import: nothing
+        // of the roster depends on them.
     }
 }
 
@@ -135,7 +184,7 @@ void readPlayerOptions(Session& session) {
 // The opening writes nothing until every page has been read and checked; a
 // store that does not open, or fails the check, is reported by name over the
 // menu and the game ends.
-void finishFirstOpening(Session& session, frmEnter* menu) {
+void finishFirstOpening(Session& session, frmEnter* menu, bool offerRepair) {
     session.finishOpening = nullptr;
     const auto programDir = toPath(session.programDir());
     try {
@@ -153,14 +202,14 @@ void finishFirstOpening(Session& session, frmEnter* menu) {
         backUpBeforeTheFirstWrite(session, programDir, password);
     } catch (const store::StoreError& error) {
         session.DbConnection.reset();
-        session.dialogs().notice(menu, openingFailure(session, error));
-        session.requestEnd();
+        rosterDidNotOpen(session, menu, error, offerRepair);
         return;
     }
     session.rules = VictoryRules{1, 1, 1};
     if (menu)
         menu->readLowestBrandId();
-    runDeferredStoreChecks(session, menu);
+    runDeferredStoreChecks(session, menu, offerRepair);
+    finishInterruptedWork(session, programDir);
 }
 
 // Finishes the start once the menu has been painted.

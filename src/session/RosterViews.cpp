@@ -35,7 +35,8 @@ void readTheRosterAgain(Session& session, store::Database::ChangeSeen how,
     // the front) has told the player already.
     if (how == store::Database::ChangeSeen::WhileIdle &&
         session.DbConnection->refusals() == refusalsBefore)
-        session.dialogs().notice(QApplication::activeWindow(), QString::fromUtf8(kChangedWhileOpen));
+        session.dialogs().information(QApplication::activeWindow(),
+                                      QString::fromUtf8(kChangedWhileOpen));
 }
 
 // Looks at the store whenever the game comes back to the front: the roster

@@ -66,9 +66,10 @@ std::string openMessage(StoreErrorKind kind, const std::filesystem::path& file,
                " is damaged and cannot be used. Please restore it from a backup or make a new "
                "one with slamvale-newdb.";
     case StoreErrorKind::Locked:
+        // Said by the roster tool and the other programs too: no word of
+        // starting the game, which may be the program holding the file.
         return "The database file " + name +
-               " is in use by another program. Please close that program and start Slamvale "
-               "again.";
+               " is in use by another program. Please close that program, then try again.";
     case StoreErrorKind::ReadOnly:
         return "The database file " + name +
                " cannot be written to. Please check that you are allowed to change it (file "
@@ -77,8 +78,9 @@ std::string openMessage(StoreErrorKind kind, const std::filesystem::path& file,
         return "The database file " + name +
                " holds a change that was cut off before it was finished (its journal, " +
                quoted(std::filesystem::path(file.string() + "-journal")) +
-               ", lies beside it). Nothing is lost: Slamvale puts the file right the next time "
-               "it opens it. Please start the game once, then try again.";
+               ", lies beside it). Nothing is lost: the next program that opens the file to "
+               "write to it (the game, or an import or a restore) puts it right. Once that has "
+               "happened, please try again.";
     case StoreErrorKind::Unreadable:
         if (mode == OpenMode::ReadOnly) {
             return "The database file " + name +

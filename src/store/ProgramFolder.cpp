@@ -2,8 +2,13 @@
 
 #include "store/Startup.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace slamvale::store {
 
@@ -11,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string badHome(const std::string& value, const char* why) {
+std::string badHome(const std::string& value, const std::string& why) {
     return "The folder SLAMVALE_HOME names, '" + value + "', cannot be used: " + why;
 }
 
@@ -69,10 +74,21 @@ FolderChoice findProgramFolder(const fs::path& programDir) {
         return fs::exists(folder / kDatabaseFileName, ec);
     });
     if (choice.folder && choice.folder->source == FolderSource::Environment) {
-        std::error_code ec;
-        const auto status = fs::status(choice.folder->path, ec);
-        if (fs::exists(status) && !fs::is_directory(status))
-            return {std::nullopt, badHome(environment.slamvaleHome, "it is not a folder.")};
+        // Only a folder that is not there yet may be made; a path through a
+        // file, or one the player may not look into, is a bad folder, not a
+        // settings file that cannot be read.
+        struct stat info {};
+        if (::stat(choice.folder->path.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                return {std::nullopt, badHome(environment.slamvaleHome, "it is not a folder.")};
+        } else if (errno == ENOTDIR) {
+            return {std::nullopt,
+                    badHome(environment.slamvaleHome, "part of its path is a file, not a folder.")};
+        } else if (errno != ENOENT) {
+            return {std::nullopt, badHome(environment.slamvaleHome,
+                                          std::string("it cannot be looked into (") +
+                                              std::strerror(errno) + ").")};
+        }
     }
     return choice;
 }

@@ -117,6 +117,11 @@ void QtDialogs::notice(QWidget* parent, const QString& text) {
            QMessageBox::NoButton, parent);
 }
 
+void QtDialogs::information(QWidget* parent, const QString& text) {
+    runBox(QMessageBox::Information, QStringLiteral("message-info"), text, QMessageBox::Ok,
+           QMessageBox::NoButton, parent);
+}
+
 void QtDialogs::goodNews(QWidget* parent, const QString& text) {
     runBox(QMessageBox::NoIcon, QStringLiteral("message-goodnews"), text, QMessageBox::Ok,
            QMessageBox::NoButton, parent);
@@ -196,11 +201,15 @@ QString qtFilterFrom(const QString& filter) {
 }
 
 void ScriptedDialogs::notice(QWidget*, const QString& text) {
-    asked_.push_back({Kind::Notice, text, {}, false, false, {}, {}});
+    asked_.push_back({Kind::Notice, text, {}, false, false, {}, {}, false});
+}
+
+void ScriptedDialogs::information(QWidget*, const QString& text) {
+    asked_.push_back({Kind::Notice, text, {}, false, false, {}, {}, true});
 }
 
 void ScriptedDialogs::goodNews(QWidget*, const QString& text) {
-    asked_.push_back({Kind::Notice, text, {}, true, false, {}, {}});
+    asked_.push_back({Kind::Notice, text, {}, true, false, {}, {}, false});
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& text) {
@@ -212,7 +221,7 @@ bool ScriptedDialogs::riskyQuestion(QWidget*, const QString& text) {
 }
 
 bool ScriptedDialogs::answer(const QString& text, bool defaultNo) {
-    asked_.push_back({Kind::Question, text, {}, false, defaultNo, {}, {}});
+    asked_.push_back({Kind::Question, text, {}, false, defaultNo, {}, {}, false});
     if (answers_.empty())
         return false;
     const bool yes = answers_.front();
@@ -224,7 +233,8 @@ std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const QString& startF
                                                  const QString& filter, const QString& title,
                                                  const QString& suggestedName) {
     asked_.push_back(
-        {Kind::SaveFile, startFolder, filter, false, false, fileDialogTitle(title), suggestedName});
+        {Kind::SaveFile, startFolder, filter, false, false, fileDialogTitle(title), suggestedName,
+         false});
     if (savePaths_.empty())
         return std::nullopt;
     const SaveAnswer answer = savePaths_.front();
@@ -257,7 +267,7 @@ namespace slamvale::ui {
 std::optional<QString> ScriptedDialogs::openFile(QWidget*, const QString& startFolder,
                                                  const QString& filter, const QString& title) {
     asked_.push_back(
-        {Kind::OpenFile, startFolder, filter, false, false, fileDialogTitle(title), {}});
+        {Kind::OpenFile, startFolder, filter, false, false, fileDialogTitle(title), {}, false});
     if (openPaths_.empty())
         return std::nullopt;
     QString path = openPaths_.front();

@@ -19,8 +19,13 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // A notice with an OK button.
+    // A notice with an OK button, for what went wrong or was refused: it
+    // wears the red warning medal.
     virtual void notice(QWidget* parent, const QString& text) = 0;
+    // A notice that only tells (a brand without wrestlers, the About box, a
+    // pick the rules do not allow): the blue information medal, never the
+    // red one, which is kept for what went wrong.
+    virtual void information(QWidget* parent, const QString& text) { notice(parent, text); }
     // A notice that brings good news (a wrestler joins the roster): it wears
     // the game's star rather than the warning medal.
     virtual void goodNews(QWidget* parent, const QString& text) = 0;
@@ -48,6 +53,7 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     void notice(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
     void goodNews(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
     bool riskyQuestion(QWidget* parent, const QString& text) override;
@@ -89,9 +95,11 @@ public:
         bool defaultNo; // a question whose default answer is No
         QString title;  // a file dialog's title, as shown
         QString suggestedName;
+        bool information = false; // a notice with the information medal
     };
 
     void notice(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
     void goodNews(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
     bool riskyQuestion(QWidget* parent, const QString& text) override;

@@ -2,7 +2,13 @@
 
 #include "ui/Accessibility.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -48,11 +54,70 @@ SortedListWidget::SortedListWidget(QWidget* parent) : QListWidget(parent) {
     });
 }
 
-void showWholeFileNames(QListWidget* list) {
-    list->setUniformItemSizes(false);
-    list->setTextElideMode(Qt::ElideNone);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+namespace {
+
+// Keeps every row within the list's width: a row is as wide as the visible
+// area, never wider, so its text is cut short (with the list's ellipsis)
+// where it would otherwise run past the edge.
+class RowsWithinWidth : public QStyledItemDelegate {
+public:
+    explicit RowsWithinWidth(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem within = option;
+        within.rect.setRight(std::min(option.rect.right(), list_->viewport()->width() - 1));
+        QStyledItemDelegate::paint(painter, within, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), list_->viewport()->width()));
+        return size;
+    }
+
+private:
+    QListWidget* list_;
+};
+
+} // namespace
+
+void SortedListWidget::showWholeRowsOnly() {
+    wholeRowsOnly_ = true;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideMiddle);
+    setItemDelegate(new RowsWithinWidth(this));
+    keepWholeRows();
+}
+
+void SortedListWidget::keepWholeRows() {
+    if (!wholeRowsOnly_)
+        return;
+    ensurePolished();
+    // A row's height, whether or not the list has entries yet.
+    int row = count() > 0 ? sizeHintForRow(0) : 0;
+    if (row <= 0) {
+        QListWidget probe;
+        probe.setFont(font());
+        probe.addItem(QStringLiteral("Wg"));
+        probe.ensurePolished();
+        row = probe.sizeHintForRow(0);
+    }
+    row = std::max(1, row);
+    const int room = std::max(0, height() - 2 * frameWidth());
+    const int leftOver = room >= row ? room % row : 0;
+    if (viewportMargins().bottom() != leftOver)
+        setViewportMargins(0, 0, 0, leftOver);
+}
+
+void SortedListWidget::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    keepWholeRows();
+}
+
+void SortedListWidget::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        keepWholeRows();
 }
 
 int SortedListWidget::addName(const QString& name) {
@@ -106,6 +171,53 @@ void SortedListWidget::currentChanged(const QModelIndex& current, const QModelIn
 
 SortedComboBox::SortedComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
+    connect(this, &QComboBox::currentTextChanged, this, [this] { showWholeTextAsTip(); });
+}
+
+int SortedComboBox::textRoom() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The style keeps a pixel or two of the field clear around the text.
+    constexpr int kClear = 4;
+    return std::max(0, field.width() - kClear);
+}
+
+QString SortedComboBox::shownText() const {
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, textRoom());
+}
+
+void SortedComboBox::showWholeTextAsTip() {
+    const QString shown = currentIndex() >= 0 ? shownText() : QString();
+    setToolTip(shown == currentText() ? QString() : currentText());
+}
+
+void SortedComboBox::paintEvent(QPaintEvent*) {
+    // As the stock drop-down paints itself, with a text that fits.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    } else {
+        option.currentText = shownText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void SortedComboBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    showWholeTextAsTip();
+}
+
+void SortedComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        showWholeTextAsTip();
 }
 
 int SortedComboBox::addName(const QString& name, const QVariant& data) {

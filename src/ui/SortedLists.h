@@ -36,15 +36,24 @@ public:
     // when there is none.
     bool selectName(const QString& name);
 
+    // From now on the list shows whole rows only, whatever height a layout
+    // gives it (what is left over stays empty at the bottom), and never
+    // scrolls sideways: a text wider than the list is cut short in the
+    // middle with an ellipsis (a file name keeps its extension in view), the
+    // whole of it in the entry's tooltip.
+    void showWholeRowsOnly();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void keepWholeRows();
+    bool wholeRowsOnly_ = false;
 };
 
-// Makes a list of file names show every name whole: no entry is cut short
-// with "...", and the list scrolls sideways when a name is wider than it.
-// Rows are measured one by one, which suits the few files of a media folder.
-void showWholeFileNames(QListWidget* list);
 
 // A drop-down list with the same ordering. It starts with nothing selected,
 // and adding entries never changes the selection.
@@ -60,6 +69,22 @@ public:
     bool selectName(const QString& name);
     // Selects the first entry that carries `data`; false when there is none.
     bool selectData(const QVariant& data);
+
+    // The entry's text as the closed drop-down shows it: whole when it fits,
+    // else cut short with an ellipsis (never a letter cut in half). The whole
+    // text stays the drop-down's text for a screen reader, and is its tool
+    // tip while it is cut short.
+    QString shownText() const;
+    // The room the closed drop-down gives its text, in pixels.
+    int textRoom() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showWholeTextAsTip();
 };
 
 } // namespace slamvale::ui

@@ -1,6 +1,8 @@
 #include "ui/TextLimit.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
@@ -27,6 +29,10 @@ QString visibleLeft(const QString& text, int count) {
         end = next;
     }
     return text.left(end);
+}
+
+QString limitText(int limit) {
+    return QStringLiteral("At most %1 characters fit here: the rest was not typed.").arg(limit);
 }
 
 namespace {
@@ -69,10 +75,19 @@ public:
         }
         input.remove(start, end - start);
         pos = static_cast<int>(start);
+        tellTheLimit();
         return visibleLength(input) <= allowance_ ? Acceptable : Invalid;
     }
 
 private:
+    // What was dropped is not dropped unseen: a tip under the box says why,
+    // with the bell, as a box that refuses a key does.
+    void tellTheLimit() const {
+        QApplication::beep();
+        QToolTip::showText(box_->mapToGlobal(QPoint(0, box_->height())),
+                           limitText(limit_), box_);
+    }
+
     QLineEdit* box_;
     int limit_;
     int allowance_ = 0;

@@ -18,8 +18,12 @@ int visibleLength(const QString& text);
 // The first `count` characters of `text` as the player sees them.
 QString visibleLeft(const QString& text, int count);
 
+// What a box says when typing reaches its limit.
+QString limitText(int limit);
+
 // Typing into `box` stops at `limit` characters: what is typed or pasted
-// beyond it is dropped at the caret, whole characters only. A longer text the
+// beyond it is dropped at the caret, whole characters only, and a tip under
+// the box (limitText) says so. A longer text the
 // program puts into the box is shown whole and kept until the player edits
 // it; while it is longer than the limit, edits may shorten it but never
 // lengthen it. Replaces any maximum length and validator the box had.

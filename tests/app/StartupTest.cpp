@@ -1,10 +1,12 @@
 #include "app/Startup.h"
+#include "WindowManager.h"
 #include "Windows.h"
 
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "roster/Backups.h"
 #include "screens/menu/frmEnter.h"
+#include "screens/roster/frmRoster.h"
 #include "session/Session.h"
 #include "store/Queries.h"
 #include "ui/Dialogs.h"
@@ -17,12 +19,16 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <iterator>
 
 namespace slamvale {
@@ -241,13 +247,130 @@ TEST_F(StartupTest, ARosterThatWillNotOpenIsToldWithHowToRestoreIt) {
     }
     spoilTheMiddle();
     ASSERT_NE(start(), nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.notices().size(), 1, 5000);
-    const QString told = dialogs_.notices()[0];
+    // Asked whether to open the Share the Roster window: No ends the game.
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.questions().size(), 1, 5000);
+    EXPECT_TRUE(dialogs_.notices().isEmpty());
+    const QString told = dialogs_.questions()[0];
     EXPECT_TRUE(told.contains("is damaged and cannot be used. Please restore it from a backup"))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QString::fromStdString("slamvale-roster restore " + newest)))
         << told.toStdString();
     EXPECT_EQ(ends_, 1);
+}
+
+// The ways a roster fails to open that a backup repairs: each is offered the
+// Share the Roster window, whose Restore a Backup needs no open roster; the
+// game then goes on with the backup put in place and the broken file kept.
+TEST_F(StartupTest, ARosterThatWillNotOpenIsRepairedFromTheShareWindowAndTheGameGoesOn) {
+    const std::string password(store::kDefaultDatabasePassword);
+    const std::filesystem::path programDir(folder_.path().toStdString());
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"damaged", [this] { spoilTheMiddle(); }},
+        {"another key",
+         [this] {
+             std::filesystem::remove(folder_.dataFile());
+             store::Database::create(folder_.dataFile(), "another key");
+         }},
+        {"a folder",
+         [this] {
+             std::filesystem::remove(folder_.dataFile());
+             std::filesystem::create_directory(folder_.dataFile());
+         }},
+    };
+    fill();
+    std::filesystem::path backup;
+    {
+        auto db = store::Database::open(folder_.dataFile(), password);
+        store::insertBrand(db, store::BrandRow{0, "Kept In The Backup"});
+        backup = roster::makeBackup(db, password, programDir, roster::systemClock);
+    }
+    const auto pristine = std::filesystem::temp_directory_path() /
+                          ("slamvale-pristine-" + std::to_string(::getpid()) + ".mdb");
+    std::filesystem::copy_file(backup, pristine, std::filesystem::copy_options::overwrite_existing);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(programDir))
+            if (entry.path().filename().string().rfind("data.mdb.broken-", 0) == 0)
+                std::filesystem::remove_all(entry.path());
+        std::filesystem::remove_all(folder_.dataFile());
+        std::filesystem::copy_file(pristine, folder_.dataFile());
+        c.spoil();
+        dialogs_.clear();
+        ends_ = 0;
+        session_.DbConnection.reset();
+
+        dialogs_.answerNext(true); // open the window
+        frmEnter* menu = start();
+        ASSERT_NE(menu, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->findChild<frmRoster*>(), 5000);
+        ASSERT_EQ(dialogs_.asked().size(), 1u);
+        const QString told = dialogs_.asked()[0].text;
+        EXPECT_TRUE(told.contains("Restore a Backup in the Share the Roster window"))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromStdString("slamvale-roster restore ")))
+            << told.toStdString();
+        EXPECT_EQ(ends_, 0);
+        frmRoster* window = menu->findChild<frmRoster*>();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_FALSE(window->cmdExport->isEnabled());
+        EXPECT_FALSE(window->cmdImport->isEnabled());
+        ASSERT_TRUE(window->cmdRestore->isEnabled());
+
+        dialogs_.openNext(QString::fromStdString(backup.string()));
+        dialogs_.answerNext(true); // put it in place
+        QTest::mouseClick(window->cmdRestore, Qt::LeftButton);
+        ASSERT_TRUE(session_.DbConnection.has_value()) << dialogs_.notices().join("|").toStdString();
+        EXPECT_TRUE(session_.DbConnection->pagesChecked());
+        EXPECT_TRUE(store::findBrandByName(session_.db(), "Kept In The Backup"));
+        EXPECT_EQ(ends_, 0);
+        EXPECT_TRUE(dialogs_.notices().isEmpty()) << dialogs_.notices().join("|").toStdString();
+        EXPECT_TRUE(window->txtReport->toPlainText().contains("data.mdb.broken-"))
+            << window->txtReport->toPlainText().toStdString();
+        EXPECT_TRUE(window->cmdExport->isEnabled()) << "the roster is open now";
+        int broken = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(programDir))
+            broken += entry.path().filename().string().rfind("data.mdb.broken-", 0) == 0;
+        EXPECT_EQ(broken, 1) << "the roster that did not open is kept";
+
+        // Closed by the window manager: the game goes on with the roster.
+        QPointer<frmRoster> shown(window);
+        test::pressCloseBox(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(shown.isNull());
+        EXPECT_EQ(ends_, 0);
+        store::insertBrand(session_.db(), store::BrandRow{0, std::string("Played on ") + c.name});
+        test::closeAllWindows();
+    }
+    std::filesystem::remove(pristine);
+}
+
+// The window offered is closed with nothing put in place: there is no roster
+// to play with, and the game ends, once.
+TEST_F(StartupTest, TheShareWindowClosedWithoutARestoreEndsTheGame) {
+    const std::string password(store::kDefaultDatabasePassword);
+    const std::filesystem::path programDir(folder_.path().toStdString());
+    fill();
+    {
+        auto db = store::Database::open(folder_.dataFile(), password);
+        roster::makeBackup(db, password, programDir, roster::systemClock);
+    }
+    spoilTheMiddle();
+    const QByteArray before = folder_.dataBytes();
+    dialogs_.answerNext(true);
+    frmEnter* menu = start();
+    ASSERT_NE(menu, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->findChild<frmRoster*>(), 5000);
+    frmRoster* window = menu->findChild<frmRoster*>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QPointer<frmRoster> shown(window);
+    test::pressCloseBoxRepeatedly(window, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(folder_.dataBytes(), before) << "nothing was written over the damaged roster";
 }
 
 // While the game runs, a restore from outside it refuses: the game would go
@@ -271,6 +394,63 @@ TEST_F(StartupTest, WhileTheGameRunsARestoreFromOutsideIsRefused) {
     }
     store::insertBrand(session_.db(), store::BrandRow{0, "Still the game's"});
     EXPECT_TRUE(store::findBrandByName(session_.db(), "Still the game's"));
+}
+
+// A process id that no running process has: one that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// An import killed after its commit, and a backup killed half-way, left
+// their files behind: the next start of the game finishes the import (the
+// picture of a row it committed goes into place, the rest go with its
+// staging folder) and removes the partial copies, as the roster tool's next
+// import would.
+TEST_F(StartupTest, WhatAKilledImportOrBackupLeftIsFinishedAtTheNextStart) {
+    const std::filesystem::path programDir(folder_.path().toStdString());
+    {
+        auto db =
+            store::Database::open(folder_.dataFile(), std::string(store::kDefaultDatabasePassword));
+        store::WrestlerRow row;
+        row.WrestlerName = "Kestrel Vane";
+        row.Picture = "kestrel.png";
+        store::insertWrestler(db, row);
+    }
+    const std::string dead = std::to_string(endedProcess());
+    const auto staging = programDir / (".roster-import-" + dead);
+    std::filesystem::create_directories(staging);
+    std::ofstream(staging / "plan") << "0\twrestlers/kestrel.png\n1\twrestlers/rolled-back.png\n";
+    std::ofstream(staging / "0") << "committed picture";
+    std::ofstream(staging / "1") << "picture of a row rolled back";
+    std::filesystem::create_directories(programDir / "backups");
+    const std::vector<std::filesystem::path> partial = {
+        programDir / "backups" / (".data-20260101-000000." + dead + ".part"),
+        programDir / "backups" / (".data-20260101-000000." + dead + ".part-journal"),
+        programDir / (".data.mdb.restore." + dead + ".part"),
+    };
+    for (const auto& file : partial)
+        std::ofstream(file) << "half a copy";
+    // What is not a leftover of ours stays: the player's own hidden file.
+    const auto players = programDir / "backups" / ".my-notes.part";
+    std::ofstream(players) << "mine";
+
+    ASSERT_NE(start(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(session_.DbConnection && session_.DbConnection->pagesChecked(), 5000);
+    EXPECT_TRUE(dialogs_.asked().empty()) << dialogs_.notices().join("|").toStdString();
+    const auto placed = programDir / "wrestlers" / "kestrel.png";
+    ASSERT_TRUE(std::filesystem::is_regular_file(placed));
+    std::ifstream in(placed);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "committed picture");
+    EXPECT_FALSE(std::filesystem::exists(programDir / "wrestlers" / "rolled-back.png"));
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    for (const auto& file : partial)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(players));
 }
 
 // Qt's file dialog keeps notes of its own (its recent folders) in the user's

@@ -1,8 +1,12 @@
 #include "PackFixture.h"
 
 #include "roster/Backups.h"
+#include "HotJournal.h"
 #include "ToolRun.h"
 
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 namespace slamvale::test {
@@ -110,6 +114,68 @@ TEST(RosterProgram, BackupsAreListedWithTheirCountsAndRestoredByName) {
     auto db = folder.open();
     EXPECT_FALSE(store::findWrestlerByName(db, "Kestrel Vane (2)"));
     EXPECT_EQ(store::listWrestlers(db).size(), 17u);
+}
+
+
+// Each thing that stops the tool is named as what it is: "in use" only when
+// another program holds the roster, and never a word of starting the game,
+// which is no cure the tool can offer (the game may be what holds the file).
+TEST(RosterProgram, WhatStopsTheToolIsNamedAsItIs) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args; // "<pack>" stands for a pack's path
+        std::function<std::optional<store::Database>(ProgramFolder&)> spoil;
+        const char* said;
+    };
+    const auto holdTheFile = [](ProgramFolder& folder) -> std::optional<store::Database> {
+        auto holder = folder.open();
+        holder.execute("BEGIN EXCLUSIVE");
+        holder.execute("INSERT INTO Brands (BrandName) VALUES ('Held')");
+        return holder;
+    };
+    const std::vector<Case> cases{
+        {"held, export", {"export", "<pack>"}, holdTheFile, "is in use by another program"},
+        {"held, import", {"import", "<pack>"}, holdTheFile, "is in use by another program"},
+        {"cut off, export",
+         {"export", "<pack>"},
+         [](ProgramFolder& folder) -> std::optional<store::Database> {
+             leaveHotJournal(folder.database(), kPassword);
+             return std::nullopt;
+         },
+         "holds a change that was cut off"},
+        {"damaged, export",
+         {"export", "<pack>"},
+         [](ProgramFolder& folder) -> std::optional<store::Database> {
+             std::fstream file(folder.database(), std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4096 * 3);
+             file << std::string(4096, 'Z');
+             return std::nullopt;
+         },
+         "is damaged"},
+    };
+    TempFolder packs;
+    const fs::path pack = packs.path() / "starter.zip";
+    {
+        ProgramFolder source;
+        ASSERT_EQ(run(source.path(), {"export", pack.string()}).code, 0);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        std::vector<std::string> args = c.args;
+        for (auto& arg : args)
+            if (arg == "<pack>")
+                arg = c.args[0] == "export" ? (packs.path() / "out.zip").string() : pack.string();
+        std::optional<store::Database> holder = c.spoil(folder);
+        const ToolRun r = run(folder.path(), args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        if (std::string(c.said).find("in use") == std::string::npos)
+            EXPECT_EQ(r.err.find("in use"), std::string::npos) << r.err;
+        for (const char* never : {"start Slamvale", "start the game", "Please start"})
+            EXPECT_EQ(r.err.find(never), std::string::npos) << r.err;
+        fs::remove(packs.path() / "out.zip");
+    }
 }
 
 } // namespace

@@ -144,6 +144,11 @@ TEST(ProgramFolderTest, TheProcessEnvironmentIsReadByTheSameRule) {
                             "', cannot be used: it is not a folder."},
         {"league", "The folder SLAMVALE_HOME names, 'league', cannot be used: it is not an "
                    "absolute path (give the whole path, starting with '/')."},
+        // Not a settings file that cannot be read: the folder itself is wrong.
+        {(file / "league").string(), "The folder SLAMVALE_HOME names, '" +
+                                         (file / "league").string() +
+                                         "', cannot be used: part of its path is a file, not a "
+                                         "folder."},
     };
     for (const auto& [value, problem] : cases) {
         ::setenv("SLAMVALE_HOME", value.c_str(), 1);

@@ -25,6 +25,11 @@ inline const QString kLongWrestlerName = QStringLiteral("Mammoth Wolfgang Moore"
 inline const QString kLongBeltName = QStringLiteral("Midwest Wrestling Crown");        // 23
 inline const QString kLongAnnouncerName = QStringLiteral("Montgomery Wadsworth Wolf"); // 25
 inline const QString kLongMoveName = QStringLiteral("Moonsault Wheelbarrow Hammer");   // 28
+// The widest names of all: each box's length in its widest letter.
+inline const QString kWidestWrestlerName = QString(22, QLatin1Char('W'));
+inline const QString kWidestBrandName = QString(20, QLatin1Char('W'));
+inline const QString kWidestBeltName = QString(23, QLatin1Char('W'));
+inline const QString kWidestAnnouncerName = QString(25, QLatin1Char('W'));
 
 // The game's look on the whole application while it lives: the font and the
 // style sheet decide how wide every text is.

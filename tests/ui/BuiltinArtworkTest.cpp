@@ -35,6 +35,7 @@ TEST(BuiltinArtwork, EveryBuiltInPictureLoadsAndDrawsSomething) {
         "vexorin",
         "icon",
         "message-notice",
+        "message-info",
         "message-question",
         "message-goodnews",
     };

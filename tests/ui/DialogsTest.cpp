@@ -166,16 +166,46 @@ TEST(Dialogs, GoodNewsIsNotDressedAsAWarning) {
               notice.convertToFormat(QImage::Format_ARGB32));
 
     ScriptedDialogs scripted;
+    scripted.information(nullptr, "told");
     scripted.notice(nullptr, "plain");
     scripted.goodNews(nullptr, "good");
     scripted.riskyQuestion(nullptr, "delete?");
     scripted.question(nullptr, "save?");
-    EXPECT_EQ(scripted.notices(), (QStringList{"plain", "good"}));
-    ASSERT_EQ(scripted.asked().size(), 4u);
-    EXPECT_FALSE(scripted.asked()[0].goodNews);
-    EXPECT_TRUE(scripted.asked()[1].goodNews);
-    EXPECT_TRUE(scripted.asked()[2].defaultNo);
-    EXPECT_FALSE(scripted.asked()[3].defaultNo);
+    EXPECT_EQ(scripted.notices(), (QStringList{"told", "plain", "good"}));
+    ASSERT_EQ(scripted.asked().size(), 5u);
+    EXPECT_TRUE(scripted.asked()[0].information);
+    EXPECT_FALSE(scripted.asked()[1].information);
+    EXPECT_FALSE(scripted.asked()[1].goodNews);
+    EXPECT_TRUE(scripted.asked()[2].goodNews);
+    EXPECT_TRUE(scripted.asked()[3].defaultNo);
+    EXPECT_FALSE(scripted.asked()[4].defaultNo);
+}
+
+// A notice that only tells wears the blue information medal; the red one
+// is kept for what went wrong.
+TEST(Dialogs, OnlyWhatWentWrongWearsTheRedMedal) {
+    QtDialogs dialogs;
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        bool red;
+    } cases[] = {
+        {"information",
+         [&] { dialogs.information(nullptr, "There are no wrestlers assigned to the selected brand."); },
+         false},
+        {"notice", [&] { dialogs.notice(nullptr, "The database file could not be read."); }, true},
+    };
+    for (const auto& c : cases) {
+        QImage medal;
+        answerNextBoxWithKey(Qt::Key_Return, medal);
+        c.show();
+        ASSERT_FALSE(medal.isNull()) << c.name;
+        // The disc inside the gold ring, just above the glyph.
+        const QColor disc = medal.pixelColor(medal.width() / 2 - medal.width() / 5,
+                                             medal.height() / 2);
+        EXPECT_EQ(disc.red() > disc.blue(), c.red)
+            << c.name << " " << disc.name().toStdString();
+    }
 }
 
 TEST(Dialogs, ScriptedAnswersAndRecordsInOrder) {

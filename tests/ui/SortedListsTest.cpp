@@ -1,8 +1,12 @@
 #include "ui/SortedLists.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "QtPrinters.h"
+#include "TextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,60 @@ TEST(SortedLists, SelectingByNameFromCodeRunsTheSelectionHandler) {
     EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
     EXPECT_EQ(list.selectedText(), "Brie");
     EXPECT_FALSE(list.selectName("brie"));
+}
+
+// A drop-down too narrow for its entry shows it cut short with an ellipsis,
+// drawn exactly as a drop-down showing that shorter text: never the whole
+// text clipped in the middle of a letter. The whole text stays its text (a
+// screen reader reads it) and is its tooltip; a text that fits is left alone.
+TEST(SortedLists, ADropDownCutsALongEntryShortWithAnEllipsis) {
+    test::ArenaLook look;
+    const struct {
+        QString entry;
+        int width;
+        bool cut;
+    } cases[] = {
+        {test::kWidestBeltName, 190, true},
+        {test::kWidestBrandName, 186, true},
+        {test::kWidestWrestlerName, 200, true},
+        {QStringLiteral("None"), 190, false},
+        {test::kWidestBrandName, 400, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString() + " in " + std::to_string(c.width));
+        QWidget window;
+        auto* box = new SortedComboBox(&window);
+        box->addName(QStringLiteral("All"));
+        box->addName(c.entry);
+        box->setGeometry(0, 0, c.width, 24);
+        window.resize(c.width, 24);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(box->selectName(c.entry));
+        const QString shown = box->shownText();
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(shown), box->textRoom());
+        EXPECT_EQ(box->currentText(), c.entry) << "the whole text for a screen reader";
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(c.entry.startsWith(shown.chopped(1)));
+            EXPECT_EQ(box->toolTip(), c.entry);
+        } else {
+            EXPECT_EQ(shown, c.entry);
+            EXPECT_TRUE(box->toolTip().isEmpty());
+        }
+        // What the screen shows: the same pixels as a plain drop-down showing
+        // the shortened text.
+        auto* plain = new QComboBox(&window);
+        plain->addItem(shown);
+        plain->setGeometry(0, 0, c.width, 24);
+        plain->show();
+        box->raise();
+        QApplication::processEvents();
+        const QImage drawn = box->grab().toImage();
+        plain->raise();
+        QApplication::processEvents();
+        EXPECT_EQ(drawn, plain->grab().toImage());
+    }
 }
 
 } // namespace

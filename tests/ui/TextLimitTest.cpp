@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include "QtPrinters.h"
 
@@ -62,6 +63,21 @@ TEST_F(TypingLimitTest, TypingStopsAtTheLimitWithoutCuttingACharacter) {
     box_.setCursorPosition(1);
     box_.insert(kFlag + kFlag + kFlag + kFlag); // as a paste does, marking the box edited
     EXPECT_EQ(box_.text(), QStringLiteral("a") + kFlag + kFlag + kFlag + QStringLiteral("b"));
+}
+
+// A character typed past the limit is not dropped unseen: a tip under the
+// box says how many fit; typing within the limit says nothing.
+TEST_F(TypingLimitTest, TypingPastTheLimitIsToldUnderTheBox) {
+    limitTyping(&box_, 22);
+    QToolTip::hideText();
+    QTest::keyClicks(&box_, QString(22, QLatin1Char('W')));
+    EXPECT_FALSE(QToolTip::isVisible()) << "22 characters fit";
+    QTest::keyClick(&box_, Qt::Key_W, Qt::ShiftModifier);
+    EXPECT_EQ(box_.text(), QString(22, QLatin1Char('W')));
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), limitText(22));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("22")));
+    QToolTip::hideText();
 }
 
 TEST_F(TypingLimitTest, ALongerTextFromTheProgramIsShownWholeAndOnlyShortened) {

@@ -658,6 +658,7 @@ BUILTIN = {
     "vexorin.svg": vexorin,
     "icon.svg": icon,
     "message-notice.svg": lambda: message_icon("!", RED, RED_DARK, "Notice"),
+    "message-info.svg": lambda: message_icon("i", "#2f6db3", "#10305a", "Information"),
     "message-question.svg": lambda: message_icon("?", STEEL_MID, CHARCOAL, "Question"),
     "message-goodnews.svg": good_news_icon,
 }

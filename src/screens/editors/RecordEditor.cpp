@@ -157,7 +157,7 @@ void RecordEditor::buildPictures() {
     imgPreview->setBuiltin(imgBlank);
     lstPictures = new ui::SortedListWidget(this);
     lstPictures->setObjectName(QStringLiteral("lstPictures"));
-    ui::showWholeFileNames(lstPictures);
+    lstPictures->showWholeRowsOnly();
     lblPicture = caption(QStringLiteral("Picture"), lstPictures, QStringLiteral("lblPicture"));
     // The preview follows the selection, not the current row: a mouse click
     // makes the row current before it selects it.

@@ -100,6 +100,11 @@ QLayout* frmWrestlerEdit::buildTopRow() {
     cboBrand->setObjectName(QStringLiteral("cboBrand"));
     cboBrand->setMaxVisibleItems(12);
     cboBrand->setMinimumWidth(113);
+    // A long brand name is cut short with an ellipsis inside the drop-down
+    // (its list shows it whole): it never widens the drop-down and squeezes
+    // the name box.
+    cboBrand->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboBrand->setMinimumContentsLength(8);
     cmdBrands = button(QStringLiteral("cmdBrands"), QStringLiteral("Manage Brands"));
     cmdBrands->setAccessibleDescription(QStringLiteral("Add, rename and delete brands"));
     connect(cmdBrands, &QPushButton::clicked, this, &frmWrestlerEdit::cmdBrands_Click);
@@ -211,7 +216,7 @@ QLayout* frmWrestlerEdit::buildRightColumn() {
 
     lstMusic = new ui::SortedListWidget(this);
     lstMusic->setObjectName(QStringLiteral("lstMusic"));
-    ui::showWholeFileNames(lstMusic);
+    lstMusic->showWholeRowsOnly();
     connect(lstMusic, &QListWidget::currentRowChanged, this, &frmWrestlerEdit::lstMusic_Click);
     cmdPlay = button(QStringLiteral("cmdPlay"), kPlay);
     cmdPlay->setAccessibleName(QStringLiteral("Play or stop the theme music"));

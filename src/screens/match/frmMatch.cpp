@@ -14,6 +14,7 @@
 #include "store/StoreError.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
+#include "ui/TextFitting.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -301,7 +302,8 @@ void frmMatch::placeName(int side) {
     QLabel* label = lblWrestlerName[side];
     const int left = state_.Setup.isTag() ? kTagColumnLeft : kSinglesColumnLeft;
     const int width = kColumnRight - left;
-    label->ensurePolished();
+    // Wider than all that room (a run of wide letters): a smaller size, not a cut.
+    ui::shrinkToFit(label, QSize(kColumnRight - kSideEdge - 8, 22));
     const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 8;
     const int shown = std::clamp(needed, width, kColumnRight - kSideEdge);
     const int x = std::clamp(left + (width - shown) / 2, kSideEdge, kColumnRight - shown);
@@ -585,6 +587,7 @@ void frmMatch::refreshBelt() {
 void frmMatch::refreshAnnouncers() {
     lblAnnouncers->setText(QStringLiteral("Announcers: ") + qs(state_.MatchAnnouncerName[0]) +
                            QStringLiteral(" & ") + qs(state_.MatchAnnouncerName[1]));
+    ui::shrinkToFit(lblAnnouncers);
     for (int i = 0; i < 2; ++i) {
         imgAnnouncer[i]->loadOr(session_.programDir(), QString::fromLatin1(ui::kAnnouncersFolder),
                                 qs(state_.MatchAnnouncerPicture[i]), imgBlankAnnouncer);
@@ -651,6 +654,10 @@ void frmMatch::End_Game(WinMethod method) {
     winner_->imgWrestler[0]->copyFrom(*imgWrestler[winSide]);
     winner_->imgWrestler[0]->setToolTip(qs(result.WinnerName));
     winner_->lblWinner[0]->setText(qs(result.WinnerName));
+    // Long names and titles keep to their places: the announcement never
+    // runs down onto "Winner", a name never loses its ends.
+    for (QLabel* label : {winner_->lblAnnouncement, winner_->lblWinner[0], winner_->lblWinner[1]})
+        ui::shrinkToFit(label);
     winner_->lblMethod->setText(
         QString::fromUtf8(methodText(method).data(), qsizetype(methodText(method).size())));
     winner_->lblTime->setText(lblTime->text());

@@ -197,7 +197,7 @@ void frmEnter::showAbout() {
         QStringLiteral("Slamvale %1\n%2\nLicence: %3\n\n%4\n\nYour data lives in: %5")
             .arg(fromView(kVersion), fromView(kCopyright), fromView(kLicence),
                  fromView(kLicenceSummary), QDir::toNativeSeparators(session_.programDir()));
-    session_.dialogs().notice(this, text);
+    session_.dialogs().information(this, text);
 }
 
 void frmEnter::showKeyboardShortcuts() {

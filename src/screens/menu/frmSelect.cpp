@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,7 +165,9 @@ void frmSelect::buildSlot(int slot) {
     });
 
     lstWrestler[slot] = new ui::SortedListWidget(this);
-    lstWrestler[slot]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A name wider than the list ends in an ellipsis, never half a letter.
+    lstWrestler[slot]->showWholeRowsOnly();
+    lstWrestler[slot]->setTextElideMode(Qt::ElideRight);
     lstWrestler[slot]->setObjectName(indexed("lstWrestler", slot));
     lstWrestler[slot]->setAccessibleName(QStringLiteral("Wrestler %1").arg(slot + 1));
     connect(lstWrestler[slot], &QListWidget::currentRowChanged, this, [this, slot](int row) {
@@ -187,7 +190,8 @@ void frmSelect::buildAnnouncer(int index) {
                                    : Qt::AlignRight | Qt::AlignVCenter);
 
     lstAnnouncer[index] = new ui::SortedListWidget(this);
-    lstAnnouncer[index]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstAnnouncer[index]->showWholeRowsOnly();
+    lstAnnouncer[index]->setTextElideMode(Qt::ElideRight);
     lstAnnouncer[index]->setObjectName(indexed("lstAnnouncer", index));
     lstAnnouncer[index]->setAccessibleName(caption->text());
     caption->setBuddy(lstAnnouncer[index]);
@@ -298,8 +302,12 @@ void frmSelect::arrange() {
     imgBelt->setGeometry(kBeltLeft + (kBeltWidth - beltWidth) / 2, beltTop, beltWidth, beltHeight);
     const int holderTop = beltTop + beltHeight + 4;
     lblHolder->setGeometry(kBeltLeft, holderTop, kBeltWidth, 18);
-    lblHolderName[0]->setGeometry(kBeltLeft, holderTop + 18, kBeltWidth, 18);
-    lblHolderName[1]->setGeometry(kBeltLeft, holderTop + 36, kBeltWidth, 18);
+    // The holders' names, centred under the belt, may run out past the title's
+    // column below the announcers' pictures: the longest name shows whole.
+    constexpr int holderLeft = kMargin + kAnnouncerList + 6;
+    constexpr int holderWidth = kWidth - 2 * holderLeft;
+    lblHolderName[0]->setGeometry(holderLeft, holderTop + 18, holderWidth, 18);
+    lblHolderName[1]->setGeometry(holderLeft, holderTop + 36, holderWidth, 18);
     lblHolderName[1]->setVisible(tag_);
 
     const int buttonsLeft = (kWidth - 3 * kButtonWidth - 2 * 16) / 2;
@@ -312,6 +320,7 @@ void frmSelect::arrange() {
 void frmSelect::Form_Load() {
     // A set-up of its own: the one match started from it records one result.
     session_.setupNumber = session_.recorder.openSetup();
+    readAt_ = session_.DbConnection ? session_.DbConnection->generation() : 0;
     tag_ = session_.setup.isTag();
     if (tag_)
         imgBanner->setBuiltin(imgTag);
@@ -433,7 +442,7 @@ void frmSelect::Load_Wrestlers(int slot) {
         cmdRandom_Click(slot);
         return;
     }
-    session_.dialogs().notice(
+    session_.dialogs().information(
         this, QStringLiteral("There are no wrestlers assigned to the selected brand."));
     filter->setCurrentIndex(0); // an empty whole roster does not come back here
 }
@@ -602,6 +611,8 @@ void frmSelect::cboBelt_Click() {
 void frmSelect::cmdStart_Click() {
     if (handingOver())
         return;
+    if (rosterChangedSinceRead())
+        return;
     if (!startChecksPass())
         return;
     if (!championsQuestionAgreed())
@@ -698,6 +709,107 @@ void frmSelect::cmdRules_Click() {
 void frmSelect::cmdBack_Click() {
     showScreen(session_, session_.cardErrand ? session_.cardErrand->returnTo : ScreenId::MainMenu,
                this);
+}
+
+// ---- Another program changed the roster
+
+namespace {
+
+// Draws the first entry every time: filling a list again lands on its top
+// entry before the player's own pick is put back, and uses none of the game's draws.
+class FirstEntry final : public Rng {
+public:
+    double next() override { return 0.0; }
+};
+
+int indexOfId(const QComboBox* box, std::int16_t id, int role) {
+    for (int i = 0; i < box->count(); ++i) {
+        if (ui::rowId(box->itemData(i, role)) == id)
+            return i;
+    }
+    return -1;
+}
+
+int rowOfId(const QListWidget* list, std::int16_t id) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (idOf(list->item(i)) == id)
+            return i;
+    }
+    return -1;
+}
+
+// Makes `row` the list's pick; its handler runs even when it already was.
+template <typename Handler> void pickRow(QListWidget* list, int row, Handler handler) {
+    if (row < 0)
+        return;
+    if (row == list->currentRow()) {
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        handler();
+        return;
+    }
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace
+
+bool frmSelect::rosterChangedSinceRead() {
+    if (!session_.DbConnection)
+        return false;
+    // Looking counts a change not seen yet; the lists are then read again
+    // (and the player told) as soon as this click is over.
+    return session_.DbConnection->generation() != readAt_;
+}
+
+void frmSelect::readRosterAgain() {
+    if (!session_.DbConnection)
+        return;
+    constexpr std::int16_t kWholeRoster = -1; // "All" has no row
+    std::array<std::int16_t, 4> brandKept{};
+    std::array<std::int16_t, 4> wrestlerKept{};
+    for (int slot = 0; slot < activeSlots(); ++slot) {
+        const int choice = cboBrand[slot]->currentIndex();
+        brandKept[slot] = choice <= 0 ? kWholeRoster : ui::rowId(cboBrand[slot]->itemData(choice));
+        wrestlerKept[slot] = wrestlerId(slot);
+    }
+    const std::array<std::int16_t, 2> announcerKept = {idOf(lstAnnouncer[0]->currentItem()),
+                                                       idOf(lstAnnouncer[1]->currentItem())};
+    const std::int16_t beltKept = ui::rowId(cboBelt->currentData(kIdRole));
+
+    readAt_ = session_.DbConnection->generationSeen();
+    FirstEntry first;
+    struct Borrowed {
+        Rng*& held;
+        Rng* const own;
+        ~Borrowed() { held = own; }
+    } borrowed{rng, rng};
+    rng = &first;
+    {
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (int slot = 0; slot < activeSlots(); ++slot)
+            quiet.push_back(std::make_unique<QSignalBlocker>(cboBrand[slot]));
+        Load_Brands();
+        for (int slot = 0; slot < activeSlots(); ++slot) {
+            const int index = brandKept[slot] == kWholeRoster
+                                  ? 0
+                                  : indexOfId(cboBrand[slot], brandKept[slot], Qt::UserRole);
+            cboBrand[slot]->setCurrentIndex(std::max(index, 0));
+        }
+    }
+    for (int slot = 0; slot < activeSlots(); ++slot) {
+        Load_Wrestlers(slot);
+        pickRow(lstWrestler[slot], rowOfId(lstWrestler[slot], wrestlerKept[slot]),
+                [this, slot] { lstWrestler_Click(slot); });
+    }
+
+    Load_Announcers();
+    for (int index = 0; index < 2; ++index)
+        pickRow(lstAnnouncer[index], rowOfId(lstAnnouncer[index], announcerKept[index]),
+                [this, index] { lstAnnouncer_Click(index); });
+
+    Load_Belts();
+    const int belt = beltKept == 0 ? -1 : indexOfId(cboBelt, beltKept, kIdRole);
+    if (belt >= 0)
+        cboBelt->setCurrentIndex(belt);
 }
 
 QWidget* openSelectScreen(Session& session, Rng& rng) {

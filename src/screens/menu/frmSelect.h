@@ -2,6 +2,7 @@
 
 #include "engine/MatchState.h"
 #include "engine/Rng.h"
+#include "session/RosterViews.h"
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 #include "ui/SortedLists.h"
@@ -19,7 +20,7 @@ class Session;
 // The match set-up screen: who wrestles, who calls the match and which title
 // is at stake. Every pick goes straight into the session's set-up record; the
 // match screen reads it after this screen has closed.
-class frmSelect : public ui::Screen {
+class frmSelect : public ui::Screen, public RosterView {
     Q_OBJECT
 public:
     // `rng` draws the random wrestlers; it must outlive the screen.
@@ -83,7 +84,16 @@ public:
 
     Rng* rng = nullptr;
 
+    // Another program changed the roster: every list is filled anew and keeps
+    // the player's picks (brand filters, wrestlers, announcers, title) by their
+    // rows where those rows are still there.
+    void readRosterAgain() override;
+
 private:
+    // Whether another program changed the roster since the lists were read;
+    // when it did, they are read again (and the player told) before anything
+    // can start from IDs that may name other rows now.
+    bool rosterChangedSinceRead();
     void buildSlot(int slot);
     void buildAnnouncer(int index);
     void buildBelt();
@@ -104,6 +114,8 @@ private:
     bool tag_ = false;
     // The IDs of the chosen title's holders (0 for none), for the champions' question.
     std::array<std::int16_t, 2> holderId_{};
+    // The store's generation when the lists were read.
+    std::uint64_t readAt_ = 0;
 };
 
 // Builds the set-up screen for the session's kind of match and runs its

@@ -37,6 +37,10 @@ frmHistory::frmHistory(Session& session)
     lstBelts = new ui::SortedListWidget(this);
     lstBelts->setObjectName(QStringLiteral("lstBelts"));
     lstBelts->setFixedWidth(kLeftWidth);
+    // A title wider than the list ends in an ellipsis (its tooltip has it
+    // whole); the list never scrolls sideways.
+    lstBelts->showWholeRowsOnly();
+    lstBelts->setTextElideMode(Qt::ElideRight);
     lstBelts->setAccessibleName(QStringLiteral("Championships"));
     lstBelts->setAccessibleDescription(
         QStringLiteral("Pick a championship to see its title history."));

@@ -15,12 +15,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace slamvale {
 
@@ -58,8 +60,9 @@ QString joined(const std::vector<std::string>& lines) {
 
 } // namespace
 
-frmRoster::frmRoster(Session& session)
-    : ui::Screen(QStringLiteral("Slamvale: Share the Roster"), 7200, 5400), session_(session) {
+frmRoster::frmRoster(Session& session, std::function<void()> restored)
+    : ui::Screen(QStringLiteral("Slamvale: Share the Roster"), 7200, 5400), session_(session),
+      restored_(std::move(restored)) {
     setObjectName(QStringLiteral("frmRoster"));
     setBackground(ui::BuiltinPicture(QStringLiteral("background-rules")));
 
@@ -123,13 +126,23 @@ frmRoster::frmRoster(Session& session)
     setTabOrder(cmdRestore, txtReport);
     setTabOrder(txtReport, cmdClose);
     cmdExport->setFocus();
+    if (!session_.DbConnection) {
+        setBusy(false);
+        cmdRestore->setFocus();
+        report(QStringLiteral("Your roster did not open, so it can be neither exported nor "
+                              "imported into. Restore a Backup puts one of its backups in its "
+                              "place; the roster that does not open is kept beside it."));
+    }
 }
 
 void frmRoster::setBusy(bool busy) {
-    for (QWidget* w : {static_cast<QWidget*>(cmdExport), static_cast<QWidget*>(cmdImport),
-                       static_cast<QWidget*>(cmdRestore), static_cast<QWidget*>(cmdClose),
-                       static_cast<QWidget*>(cboClash)})
+    for (QWidget* w : {static_cast<QWidget*>(cmdRestore), static_cast<QWidget*>(cmdClose)})
         w->setEnabled(!busy);
+    // Export and import work on the open roster only.
+    const bool open = session_.DbConnection.has_value();
+    for (QWidget* w : {static_cast<QWidget*>(cmdExport), static_cast<QWidget*>(cmdImport),
+                       static_cast<QWidget*>(cboClash)})
+        w->setEnabled(!busy && open);
 }
 
 void frmRoster::showProgress(std::size_t done, std::size_t total) {
@@ -254,6 +267,10 @@ void frmRoster::cmdRestore_Click() {
         QStringLiteral("Restore a Backup"));
     if (!file)
         return;
+    if (!session_.DbConnection) {
+        restoreWithoutTheRoster(*file);
+        return;
+    }
     if (!session_.dialogs().riskyQuestion(
             this, QStringLiteral("Put the backup %1 in place of your roster? Your roster as it is "
                                  "now is backed up first.")
@@ -271,10 +288,45 @@ void frmRoster::cmdRestore_Click() {
     setBusy(false);
 }
 
+void frmRoster::restoreWithoutTheRoster(const QString& file) {
+    if (!session_.dialogs().riskyQuestion(
+            this, QStringLiteral("Put the backup %1 in place of your roster? Your roster, which "
+                                 "does not open, is kept beside it as data.mdb.broken-<time>.")
+                      .arg(file)))
+        return;
+    const auto programDir = toPath(session_.programDir());
+    setBusy(true);
+    try {
+        const auto outcome = roster::restoreRoster(programDir, store::databasePassword(programDir),
+                                                   toPath(file), roster::systemClock);
+        const auto kept = outcome.setAside.empty() ? outcome.previous : outcome.setAside;
+        report(QStringLiteral("Restored %1. The roster it replaced is in %2.")
+                   .arg(file, QString::fromStdString(kept.string())));
+    } catch (const std::exception& error) {
+        setBusy(false);
+        session_.dialogs().notice(this, QString::fromStdString(error.what()));
+        return;
+    }
+    // Opening the roster put in place may tell the player about it and
+    // end the game; the window may be gone then.
+    QPointer<frmRoster> self(this);
+    if (restored_)
+        restored_();
+    if (self)
+        setBusy(false);
+}
+
 void openRosterWindow(Session& session, QWidget* parent) {
     if (!session.DbConnection)
         return;
     ui::openSubordinate(parent, new frmRoster(session));
+}
+
+frmRoster* openRosterWindowToRepair(Session& session, QWidget* parent,
+                                    std::function<void()> restored) {
+    auto* window = new frmRoster(session, std::move(restored));
+    ui::openSubordinate(parent, window);
+    return window;
 }
 
 } // namespace slamvale

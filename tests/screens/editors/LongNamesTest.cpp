@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace slamvale::editors {
 namespace {
@@ -84,21 +85,25 @@ protected:
         EXPECT_EQ(item->toolTip(), name);
     }
 
-    // A file list never cuts a name short: the entry is as wide as its text,
-    // the list scrolls sideways to it, and its tooltip says it whole.
-    static void expectWholeInFileList(QListWidget* list, const QString& file) {
+    // A file list shows whole rows and never scrolls sideways: a name too
+    // wide for it is cut short in the middle (its extension stays in view),
+    // and its tooltip says it whole.
+    static void expectWholeRowsInFileList(QListWidget* list, const QString& file) {
         QListWidgetItem* item = entry(list, file);
         ASSERT_NE(item, nullptr) << file.toStdString();
         list->scrollToItem(item);
-        list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
         QApplication::processEvents();
-        const int text = list->fontMetrics().horizontalAdvance(file);
+        const std::string where = list->objectName().toStdString() + " " + file.toStdString();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << where;
         const QRect row = list->visualItemRect(item);
-        EXPECT_GE(row.width(), text) << list->objectName().toStdString() << ": " << row.width()
-                                     << " px for " << text << " px of " << file.toStdString();
-        EXPECT_LE(row.right(), list->viewport()->width() + 1)
-            << list->objectName().toStdString() << " cannot scroll to the end of the name";
+        EXPECT_LE(row.right(), list->viewport()->width()) << where;
+        EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle) << where;
         EXPECT_EQ(item->toolTip(), file);
+        const int rowHeight = list->sizeHintForRow(0);
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_EQ(list->viewport()->height() % rowHeight, 0)
+            << where << ": " << list->viewport()->height() << " px for rows of " << rowHeight;
+        EXPECT_GE(list->viewport()->height() / rowHeight, 2) << where;
     }
 
     test::ArenaLook look_;
@@ -122,15 +127,51 @@ TEST_F(LongNamesTest, MainEditorsShowTheLongestNameWhole) {
     }
 }
 
-TEST_F(LongNamesTest, PictureAndMusicListsShowLongFileNamesWhole) {
+// The widest brand does not widen its drop-down over the name box: the
+// drop-down cuts it short with an ellipsis; a letter typed past the name's
+// limit is told under the box.
+TEST_F(LongNamesTest, TheWidestBrandLeavesTheNameBoxItsRoom) {
+    const std::int16_t brand = addBrand(test::kWidestBrandName.toStdString());
+    store::WrestlerRow branded = wrestler("Bo Brien Two");
+    branded.Brand = brand;
+    addWrestler(branded);
+    RecordEditor* e = openFromMenu(kMainEditors[0]);
+    ASSERT_NE(e, nullptr);
+    auto* wrestlers = qobject_cast<frmWrestlerEdit*>(e);
+    ASSERT_NE(wrestlers, nullptr);
+    const int boxBefore = e->txtName->width();
+    clickRow(e->lstNames, int(names(e->lstNames).indexOf("Bo Brien Two")));
+    ASSERT_EQ(wrestlers->cboBrand->currentText(), test::kWidestBrandName);
+    QApplication::processEvents();
+    EXPECT_EQ(e->txtName->width(), boxBefore) << "the brand takes no room from the name";
+    EXPECT_GT(e->txtName->width(), wrestlers->cboBrand->width())
+        << "name box " << e->txtName->width() << " px, brand " << wrestlers->cboBrand->width();
+    EXPECT_TRUE(wrestlers->cboBrand->shownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(wrestlers->cboBrand->toolTip(), test::kWidestBrandName);
+
+    QTest::mouseClick(e->cmdNew, Qt::LeftButton);
+    QToolTip::hideText();
+    test::typeCharacters(e->txtName, test::kWidestWrestlerName);
+    ASSERT_EQ(e->txtName->text(), test::kWidestWrestlerName);
+    EXPECT_FALSE(QToolTip::isVisible());
+    QTest::keyClick(e->txtName, Qt::Key_W, Qt::ShiftModifier);
+    EXPECT_EQ(e->txtName->text(), test::kWidestWrestlerName);
+    ASSERT_TRUE(QToolTip::isVisible()) << "the dropped letter is told";
+    EXPECT_TRUE(QToolTip::text().contains("22"));
+    QToolTip::hideText();
+    e->close();
+}
+
+TEST_F(LongNamesTest, PictureAndMusicListsShowWholeRowsWithoutScrollingSideways) {
     for (const LongNameEditor& editor : kEditors) {
         SCOPED_TRACE(editor.screen);
         RecordEditor* e = openFromMenu(editor);
         ASSERT_NE(e, nullptr);
-        expectWholeInFileList(e->lstPictures, kLongPicture);
-        expectWholeInFileList(e->lstPictures, QStringLiteral("a.jpg"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+        expectWholeRowsInFileList(e->lstPictures, kLongPicture);
+        expectWholeRowsInFileList(e->lstPictures, QStringLiteral("a.jpg"));
         if (auto* wrestlers = qobject_cast<frmWrestlerEdit*>(e))
-            expectWholeInFileList(wrestlers->lstMusic, kLongTheme);
+            expectWholeRowsInFileList(wrestlers->lstMusic, kLongTheme);
         e->close();
     }
 }

@@ -13,6 +13,7 @@
 #include "store/AtomicFile.h"
 #include "ui/AudioPlayer.h"
 #include "ui/Dialogs.h"
+#include "ui/TextFitting.h"
 
 #include <QAccessible>
 #include <QDate>
@@ -175,6 +176,54 @@ TEST_F(MatchScreenTest, NewTagChampionsAreCrowned) {
     const auto history = store::titleHistoryOfBelt(session_.db(), folder_.tagBeltId);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].Holder, "Bo O'Brien & Dee Vance");
+}
+
+// The widest title and names the editors take: the announcement stays above
+// "Winner", however many lines it needs, and each name shows whole.
+TEST_F(MatchScreenTest, TheWidestTitleAndNamesKeepToTheirPlacesInTheDecision) {
+    test::ArenaLook look;
+    store::Database& db = session_.db();
+    const auto rename = [&db](const char* table, const char* column, std::int16_t id,
+                              const QString& name) {
+        store::Statement update(db, std::string("UPDATE ") + table + " SET " + column +
+                                        " = ? WHERE ID = ?");
+        update.bind(1, name.toStdString()).bind(2, id);
+        update.step();
+    };
+    rename("Belts", "BeltName", folder_.singlesBeltId, test::kWidestBeltName);
+    rename("Belts", "BeltName", folder_.tagBeltId, test::kWidestBeltName.left(22));
+    const QString widest[] = {test::kWidestWrestlerName, test::kWidestWrestlerName.left(21),
+                              test::kWidestWrestlerName.left(20), test::kWidestWrestlerName.left(19)};
+    for (int i = 0; i < 4; ++i)
+        rename("Wrestlers", "WrestlerName", folder_.wrestlerIds[i], widest[i]);
+    for (bool tag : {false, true}) {
+        SCOPED_TRACE(tag ? "tag" : "singles");
+        frmMatch* match = tag ? start(true, folder_.tagBeltId, "Nobody") :
+                                start(false, folder_.singlesBeltId, "Nobody");
+        ASSERT_NE(match, nullptr);
+        decide(match, 0);
+        frmWinner* winner = match->winner();
+        ASSERT_NE(winner, nullptr);
+        ASSERT_TRUE(winner->lblAnnouncement->text().contains(tag ? test::kWidestBeltName.left(22)
+                                                                 : test::kWidestBeltName));
+        const QLabel* announcement = winner->lblAnnouncement;
+        const QRect needed = announcement->fontMetrics().boundingRect(
+            announcement->contentsRect(), Qt::TextWordWrap | announcement->alignment(),
+            announcement->text());
+        EXPECT_LE(needed.bottom(), announcement->contentsRect().bottom())
+            << needed.height() << " px of text in " << announcement->height() << " px";
+        EXPECT_LE(needed.width(), announcement->contentsRect().width());
+        EXPECT_LE(announcement->geometry().bottom(), winner->lblWinners->y())
+            << "the announcement stays above \"Winner\"";
+        for (int i = 0; i < (tag ? 2 : 1); ++i) {
+            const QLabel* name = winner->lblWinner[i];
+            EXPECT_TRUE(ui::textFits(name, name->contentsRect().size()))
+                << name->text().toStdString() << ": "
+                << name->fontMetrics().horizontalAdvance(name->text()) << " px in "
+                << name->width();
+        }
+        test::closeAllWindows();
+    }
 }
 
 TEST_F(MatchScreenTest, QuitMatchAnsweredNoGoesOnAndYesWritesNothing) {
@@ -385,18 +434,26 @@ TEST_F(MatchScreenTest, TagLayoutShowsThePartnerColumns) {
 }
 
 // The longest name shows whole over the in-ring picture in both kinds of
-// match, and takes no room from the partner's column or the middle one.
+// match, and takes no room from the partner's column or the middle one; a
+// name of the widest letters, wider than all that room, is shown smaller.
 TEST_F(MatchScreenTest, TheLongestNameShowsWholeOverTheRing) {
     test::ArenaLook look;
-    const std::int16_t longId = folder_.addWrestler(session_.db(), "Mammoth Wolfgang Moore");
+    const std::pair<QString, std::int16_t> names[] = {
+        {test::kLongWrestlerName,
+         folder_.addWrestler(session_.db(), test::kLongWrestlerName.toStdString().c_str())},
+        {test::kWidestWrestlerName,
+         folder_.addWrestler(session_.db(), test::kWidestWrestlerName.toStdString().c_str())},
+    };
+    for (const auto& [longName, longId] : names)
     for (bool tag : {false, true}) {
-        SCOPED_TRACE(tag ? "tag" : "singles");
+        SCOPED_TRACE((tag ? "tag " : "singles ") + longName.toStdString());
         folder_.wrestlerIds[0] = longId;
         frmMatch* match = start(tag);
         ASSERT_NE(match, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(match));
         QLabel* name = match->lblWrestlerName[0];
-        ASSERT_EQ(name->text(), test::kLongWrestlerName);
+        ASSERT_EQ(name->text(), longName);
+        EXPECT_GE(name->font().pointSizeF(), ui::kSmallestFittedPoints);
         const int text = name->fontMetrics().horizontalAdvance(name->text());
         EXPECT_GE(name->contentsRect().width(), text)
             << name->width() << " px label for " << text << " px of text";

@@ -140,6 +140,7 @@ TEST_F(MenuBarTest, ShortcutsWorkFromTheButtons) {
         << about.toStdString();
     EXPECT_TRUE(about.contains("GPL-3.0-or-later"));
     EXPECT_TRUE(about.contains(folder_.path())) << "it says where the data lives";
+    EXPECT_TRUE(dialogs_.asked().back().information) << "the About box is no warning";
 
     QTest::keyClick(menu->cmdMatch[1], Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(opened_, std::vector<std::int16_t>{-1}) << "Ctrl+2 is Tag Team Match";

@@ -9,6 +9,7 @@
 #include "Windows.h"
 #include "screens/menu/frmEnter.h"
 #include "screens/menu/frmRules.h"
+#include "session/RosterViews.h"
 #include "session/Session.h"
 #include "store/Queries.h"
 #include "ui/Accessibility.h"
@@ -394,6 +395,57 @@ TEST_F(SelectScreenTest, LongestNamesShowWholeInEveryList) {
     }
 }
 
+// Names of the widest letters, as long as the editors take them: the
+// holders show whole under the title (beside, not over, the announcers), and
+// the drop-downs cut a brand or a title short with an ellipsis, the whole of
+// it in their tooltip.
+TEST_F(SelectScreenTest, TheWidestNamesShowWholeOrCutShortWithAnEllipsis) {
+    test::ArenaLook look;
+    const std::int16_t brandId = store::insertBrand(session_.db(), brand(test::kWidestBrandName.toStdString()));
+    const std::int16_t widest = addWrestler(test::kWidestWrestlerName.toStdString(), brandId, "");
+    addBelt(test::kWidestBeltName.toStdString(), store::kSinglesBelt, widest, 0, "");
+    addBelt(test::kWidestBeltName.left(22).toStdString(), store::kTagTeamBelt, widest,
+            id_["Ada Quill"], "");
+    constexpr int roster = kRosterSize + 1;
+    for (bool tag : {false, true}) {
+        SCOPED_TRACE(tag ? "tag" : "singles");
+        session_.setup.TagMatch = tag ? -1 : 0;
+        for (int slot = 0; slot < (tag ? 4 : 2); ++slot)
+            rng_.roll(slot, roster);
+        screen_ = static_cast<frmSelect*>(openSelectScreen(session_, rng_));
+        show();
+        frmSelect& s = *screen_;
+        const QString title = tag ? test::kWidestBeltName.left(22) : test::kWidestBeltName;
+        pickBelt(title);
+        ASSERT_EQ(s.lblHolderName[0]->text(), test::kWidestWrestlerName);
+        for (int i = 0; i < (tag ? 2 : 1); ++i) {
+            const QLabel* holder = s.lblHolderName[i];
+            const int text = holder->fontMetrics().horizontalAdvance(holder->text());
+            EXPECT_LE(text, holder->contentsRect().width()) << holder->objectName().toStdString();
+            EXPECT_TRUE(s.rect().contains(holder->geometry()));
+            for (const QWidget* other : {static_cast<QWidget*>(s.lstAnnouncer[0]),
+                                         static_cast<QWidget*>(s.lstAnnouncer[1]),
+                                         static_cast<QWidget*>(s.imgAnnouncer[0]),
+                                         static_cast<QWidget*>(s.imgAnnouncer[1]),
+                                         static_cast<QWidget*>(s.imgBelt),
+                                         static_cast<QWidget*>(s.cmdStart)})
+                EXPECT_FALSE(holder->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
+        }
+        EXPECT_TRUE(s.cboBelt->shownText().endsWith(QChar(0x2026)));
+        EXPECT_EQ(s.cboBelt->toolTip(), title);
+        EXPECT_EQ(s.cboBelt->currentText(), title);
+        rng_.roll(0, 1);
+        ASSERT_TRUE(s.cboBrand[0]->selectName(test::kWidestBrandName));
+        EXPECT_TRUE(s.cboBrand[0]->shownText().endsWith(QChar(0x2026)));
+        EXPECT_LE(s.cboBrand[0]->fontMetrics().horizontalAdvance(s.cboBrand[0]->shownText()),
+                  s.cboBrand[0]->textRoom());
+        EXPECT_EQ(s.cboBrand[0]->toolTip(), test::kWidestBrandName);
+        EXPECT_EQ(rng_.remaining(), 0u);
+        delete screen_.data();
+    }
+}
+
 // ---- Brand filters
 
 TEST_F(SelectScreenTest, EachFilterListsItsWrestlersAndPicksOneOfThem) {
@@ -427,6 +479,7 @@ TEST_F(SelectScreenTest, AnEmptyBrandIsReportedAndTheFilterReturnsToTheWholeRost
     rng_.roll(4, kRosterSize); // the whole roster's fresh pick
     ASSERT_TRUE(s.cboBrand[0]->selectName("Empty Hall"));
     EXPECT_EQ(dialogs_.notices(), QStringList{kEmptyBrand});
+    EXPECT_TRUE(dialogs_.asked().back().information) << "it tells, nothing went wrong";
     EXPECT_EQ(s.cboBrand[0]->currentIndex(), 0);
     EXPECT_EQ(s.cboBrand[0]->selectedText(), "All");
     EXPECT_EQ(s.lstWrestler[0]->names(), kRoster);
@@ -1349,6 +1402,117 @@ TEST_F(SelectScreenTest, EachTagSlotIsNamedWithItsTeam) {
     frmSelect& singles = open(false, {0, 1});
     EXPECT_EQ(singles.lstWrestler[1]->accessibleName(), "Wrestler 2");
     EXPECT_EQ(singles.cboBrand[1]->accessibleName(), "Brand of wrestler 2");
+}
+
+
+// ---- Another program changes the roster while the screen is open
+
+class SelectScreenOutsideChangeTest : public SelectScreenTest {
+protected:
+    SelectScreenOutsideChangeTest() { watchForOutsideChanges(session_); }
+
+    // The roster tool, or a restore, writing through a connection of its own.
+    void otherProgramRuns(const std::string& sql) {
+        auto other = store::Database::open(folder_.dataFile(),
+                                           std::string(store::kDefaultDatabasePassword));
+        other.execute(sql);
+    }
+    static void comesBackToTheFront() {
+        QEvent comesBack(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &comesBack);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    std::string idText(const QString& name) { return std::to_string(id_[name]); }
+};
+
+const QString kToldWhileOpen = QStringLiteral("changed the roster while Slamvale had it open");
+
+// The roster tool renames, adds and removes rows while the set-up screen
+// waits behind it: back in front, every list shows the roster as it is, each
+// pick stays on its row (under its new name), and the player is told once.
+TEST_F(SelectScreenOutsideChangeTest, ComingBackToTheFrontReadsEveryListAgainAndKeepsThePicks) {
+    for (bool tag : {false, true}) {
+        SCOPED_TRACE(tag ? "tag" : "singles");
+        frmSelect& s = tag ? open(true, {3, 0, 1, 4}) : open(false, {3, 0});
+        // The singles round's renames stand in the tag round.
+        const QString before = tag ? QStringLiteral(" S") : QString();
+        rng_.roll(0, 2);
+        ASSERT_TRUE(s.cboBrand[1]->selectName("Night Shift"));
+        ASSERT_EQ(s.wrestlerName(1), "Ada Quill" + before);
+        pickAnnouncer(0, (tag ? "Hal Brinkley" : "Hal Brink") + before);
+        pickAnnouncer(1, "Gus Pell");
+        pickBelt(tag ? "Pairs" : "World");
+        dialogs_.clear();
+
+        const std::string tail = tag ? " T" : " S";
+        otherProgramRuns("UPDATE Wrestlers SET WrestlerName = 'Dara O''Neil" + tail +
+                         "' WHERE ID = " + idText("Dara O'Neil"));
+        otherProgramRuns("UPDATE Wrestlers SET WrestlerName = 'Ada Quill" + tail +
+                         "' WHERE ID = " + idText("Ada Quill"));
+        otherProgramRuns("UPDATE Announcers SET AnnouncerName = 'Hal Brinkley" + tail +
+                         "' WHERE ID = " + std::to_string(announcer_["Hal Brink"]));
+        otherProgramRuns("INSERT INTO Brands (BrandName) VALUES ('Harbor" + tail + "')");
+        otherProgramRuns("UPDATE Belts SET Holder1 = " + idText("Eli Marsh") + " WHERE ID IN (" +
+                         std::to_string(worldId_) + ", " + std::to_string(pairsId_) + ")");
+        comesBackToTheFront();
+
+        ASSERT_EQ(dialogs_.notices().size(), 1) << dialogs_.notices().join("|").toStdString();
+        EXPECT_TRUE(dialogs_.notices().first().contains(kToldWhileOpen));
+        const QString dara = QStringLiteral("Dara O'Neil") + QString::fromStdString(tail);
+        const QString ada = QStringLiteral("Ada Quill") + QString::fromStdString(tail);
+        EXPECT_TRUE(s.cboBrand[0]->names().contains("Harbor" + QString::fromStdString(tail)));
+        EXPECT_EQ(s.cboBrand[0]->selectedText(), "All");
+        EXPECT_EQ(s.cboBrand[1]->selectedText(), "Night Shift");
+        EXPECT_TRUE(s.lstWrestler[0]->names().contains(dara));
+        EXPECT_EQ(s.lstWrestler[1]->names(), (QStringList{ada, "Cole Vance"}));
+        EXPECT_EQ(s.wrestlerName(0), dara);
+        EXPECT_EQ(s.wrestlerName(1), ada);
+        EXPECT_EQ(session_.setup.MatchWrestlerId[0], id_["Dara O'Neil"]);
+        EXPECT_EQ(session_.setup.MatchWrestlerId[1], id_["Ada Quill"]);
+        if (tag) {
+            EXPECT_EQ(s.wrestlerName(2), "Bram Stoke");
+            EXPECT_EQ(s.wrestlerName(3), "Eli Marsh");
+        }
+        EXPECT_EQ(s.announcerName(0), "Hal Brinkley" + QString::fromStdString(tail));
+        EXPECT_EQ(s.announcerName(1), "Gus Pell");
+        EXPECT_EQ(session_.setup.MatchAnnouncerId[0], announcer_["Hal Brink"]);
+        EXPECT_EQ(s.cboBelt->selectedText(), tag ? "Pairs" : "World");
+        EXPECT_EQ(session_.setup.MatchBeltId, tag ? pairsId_ : worldId_);
+        EXPECT_EQ(holders().first(), "Eli Marsh") << "the holder as the store has him now";
+        EXPECT_EQ(rng_.remaining(), 0u) << "reading again draws nothing";
+        delete screen_.data();
+    }
+}
+
+// A restore gives the IDs on screen to other wrestlers just before Start is
+// clicked, with the game never sent to the back: the click reads the lists
+// again instead of starting a match from IDs read before; the next click
+// starts the match of what is shown.
+TEST_F(SelectScreenOutsideChangeTest, StartRightAfterAChangeReadsTheListsAgainInsteadOfStarting) {
+    frmSelect& s = open(false, {0, 1});
+    show();
+    ASSERT_EQ(shownWrestlers(), (QStringList{"Ada Quill", "Bram Stoke"}));
+    dialogs_.clear();
+
+    otherProgramRuns("UPDATE Wrestlers SET WrestlerName = 'Nadia Rook' WHERE ID = " +
+                     idText("Ada Quill"));
+    QTest::mouseClick(s.cmdStart, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    settle();
+    EXPECT_EQ(matchLoads_, 0) << "no match from rows read before the change";
+    ASSERT_FALSE(screen_.isNull());
+    ASSERT_EQ(dialogs_.notices().size(), 1) << dialogs_.notices().join("|").toStdString();
+    EXPECT_TRUE(dialogs_.notices().first().contains(kToldWhileOpen));
+    EXPECT_EQ(shownWrestlers(), (QStringList{"Nadia Rook", "Bram Stoke"}));
+
+    QTest::mouseClick(s.cmdStart, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(matchLoads_, 1);
+    EXPECT_EQ(loadedSetup_.MatchWrestlerId[0], id_["Ada Quill"]);
+    EXPECT_EQ(loadedSetup_.MatchWrestlerId[1], id_["Bram Stoke"]);
+    EXPECT_EQ(dialogs_.notices().size(), 1);
 }
 
 } // namespace
