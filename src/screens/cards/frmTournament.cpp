@@ -176,14 +176,14 @@ void frmTournament::show() {
                     r = bracket_.rounds.size() - 1;
                     break;
                 }
-        lblRound->setText(QStringLiteral("This &round: ") +
+        lblRound->setText(QStringLiteral("This round: ") +
                           qs(cards::roundName(roundIndex, roundsOf(bracket_.size))));
         store::Database& db = session_.db();
         for (std::size_t i = 0; i < round_.matches.size(); ++i)
             lstRound->addItem(cardscreens::matchLine(db, round_.matches[i], i));
         lstRound->setCurrentRow(int(std::min(round_.nextMatch(), round_.matches.size() - 1)));
     } else {
-        lblRound->setText(QStringLiteral("This &round"));
+        lblRound->setText(QStringLiteral("This round"));
         lstRound->addItem(bracket_.champion
                               ? QStringLiteral("The tournament is over: %1 won it.")
                                     .arg(qs(bracket_.champion->name))

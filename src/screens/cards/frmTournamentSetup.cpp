@@ -111,7 +111,7 @@ frmTournamentSetup::frmTournamentSetup(Session& session)
     cmdAdd->setAccessibleName(QStringLiteral("Add to the entrants"));
     cmdRemove = makeButton(this, "cmdRemove", QStringLiteral("< &Remove"));
     cmdRemove->setAccessibleName(QStringLiteral("Remove from the entrants"));
-    cmdRandom = makeButton(this, "cmdRandom", QStringLiteral("Fill at Ra&ndom"));
+    cmdRandom = makeButton(this, "cmdRandom", QStringLiteral("&Fill at Random"));
     cmdStart = makeButton(this, "cmdStart", QStringLiteral("S&tart Tournament"));
     cmdBack = makeButton(this, "cmdBack", QStringLiteral("Back"));
     cmdStart->setDefault(true);

@@ -194,8 +194,9 @@ protected:
             menu = showMenu();
         if (!menu)
             return nullptr;
-        if (!menu->isActiveWindow())
+        if (!menu->isActiveWindow()) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(menu));
+        }
         QTest::keyClick(menu, digit, Qt::ControlModifier);
         settle();
         return visibleWindow<T>();

@@ -262,6 +262,7 @@ TEST_F(CardScreenTest, ACardLeftAfterAMatchResumesAtTheNextOneFromTheCardsList) 
     registerGameScreens(again);
     frmEnter* menu = showMainMenu(again, nullptr);
     ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
     QTest::keyClick(menu, Qt::Key_4, Qt::ControlModifier);
     settle();
     auto* list = visibleWindow<frmEventList>();

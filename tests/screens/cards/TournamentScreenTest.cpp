@@ -180,7 +180,7 @@ TEST_F(TournamentScreenTest, TheSetUpRefusesWhatCannotRunAndSaysWhy) {
          "You cannot select the same announcer twice."},
         {[&] {
              setup->cboColor->setFocus();
-             QTest::keyClicks(setup->cboColor, "Lou");
+             QTest::keyClick(setup->cboColor, Qt::Key_Down);
              QTest::mouseClick(setup->chkPinFall, Qt::LeftButton);
              QTest::mouseClick(setup->chkSubmission, Qt::LeftButton);
              QTest::mouseClick(setup->chkKnockOut, Qt::LeftButton);
