@@ -23,10 +23,12 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # The largest input each target tries: a pack or a roster needs room for a
-# few records, a settings file or a command line far less.
+# few records, a log for lines longer than the viewer breaks (in characters
+# of up to four bytes), a settings file or a command line far less.
 max_len() {
     case "$1" in
         fuzz_roster_json|fuzz_starter_roster|fuzz_pack_zip) echo 65536 ;;
+        fuzz_match_log) echo 16384 ;;
         *) echo 4096 ;;
     esac
 }
