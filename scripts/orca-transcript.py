@@ -52,6 +52,17 @@ class Orca:
         return out
 
 
+UTTERANCE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\{",
+                       re.S | re.M)
+
+
+def everything_said(log_path):
+    """Every utterance in Orca's log with its time, lines joined."""
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        text = log.read()
+    return [(m.group(1), " ".join(m.group(2).split())) for m in UTTERANCE.finditer(text)]
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, check=False)
 
@@ -172,12 +183,18 @@ def main():
         with open(out_path, "w", encoding="utf-8") as out:
             out.write("Orca transcript: " + name + "\n")
             out.write("Keys pressed with xdotool; what Orca said after each key, as its debug\n")
-            out.write("log records it (SPEECH OUTPUT).\n")
+            out.write("log records it (SPEECH OUTPUT). On a loaded machine Orca may speak a\n")
+            out.write("key's result a key or two later: the full list of utterances with\n")
+            out.write("Orca's own times follows the key-by-key part.\n")
             out.write("\nGame starts\n")
             time.sleep(3)
             for spoken in settle(reader, quiet=1.5, longest=20.0):
                 out.write("    Orca: " + spoken + "\n")
             run_scenario(scenario, reader, out)
+            time.sleep(3)
+            out.write("\nEverything Orca said, in order, with its log's time stamps\n")
+            for stamp, spoken in everything_said(log_path):
+                out.write("  %s  %s\n" % (stamp, spoken))
         game.terminate()
         try:
             game.wait(timeout=10)
