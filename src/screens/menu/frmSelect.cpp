@@ -177,7 +177,12 @@ void frmSelect::buildSlot(int slot) {
 
     cmdRandom[slot] = makeButton(this, indexed("cmdRandom", slot), QStringLiteral("Random"));
     cmdRandom[slot]->setAccessibleName(QStringLiteral("Random wrestler %1").arg(slot + 1));
-    connect(cmdRandom[slot], &QPushButton::clicked, this, [this, slot] { cmdRandom_Click(slot); });
+    connect(cmdRandom[slot], &QPushButton::clicked, this, [this, slot] {
+        cmdRandom_Click(slot);
+        // The pick shows in the list, away from the button the keyboard is on.
+        ui::tellReader(this, lstWrestler[slot]->accessibleName() + QStringLiteral(": ") +
+                                 lstWrestler[slot]->selectedText());
+    });
 }
 
 void frmSelect::buildAnnouncer(int index) {
@@ -460,8 +465,6 @@ void frmSelect::cmdRandom_Click(int slot) {
     } else {
         list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     }
-    // The pick shows in the list, away from the button the keyboard is on.
-    ui::tellReader(this, list->accessibleName() + QStringLiteral(": ") + list->selectedText());
 }
 
 void frmSelect::lstWrestler_Click(int slot) {
