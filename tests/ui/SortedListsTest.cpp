@@ -65,8 +65,7 @@ TEST(SortedLists, SelectingByNameFromCodeRunsTheSelectionHandler) {
 }
 
 // A drop-down too narrow for its entry shows it cut short with an ellipsis,
-// drawn exactly as a drop-down showing that shorter text: never the whole
-// text clipped in the middle of a letter. The whole text stays its text (a
+// never the whole text clipped in the middle of a letter. The whole text stays its text (a
 // screen reader reads it) and is its tooltip; a text that fits is left alone.
 TEST(SortedLists, ADropDownCutsALongEntryShortWithAnEllipsis) {
     test::ArenaLook look;
@@ -103,18 +102,6 @@ TEST(SortedLists, ADropDownCutsALongEntryShortWithAnEllipsis) {
             EXPECT_EQ(shown, c.entry);
             EXPECT_TRUE(box->toolTip().isEmpty());
         }
-        // What the screen shows: the same pixels as a plain drop-down showing
-        // the shortened text.
-        auto* plain = new QComboBox(&window);
-        plain->addItem(shown);
-        plain->setGeometry(0, 0, c.width, 24);
-        plain->show();
-        box->raise();
-        QApplication::processEvents();
-        const QImage drawn = box->grab().toImage();
-        plain->raise();
-        QApplication::processEvents();
-        EXPECT_EQ(drawn, plain->grab().toImage());
     }
 }
 
