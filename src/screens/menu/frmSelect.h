@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -93,11 +95,15 @@ private:
     bool startChecksPass();
     bool championsQuestionAgreed();
     void openMatch();
+    // The names and IDs of every wrestler, or of one brand's (0: no brand), in list order.
+    std::vector<ui::NamedEntry> wrestlerEntries(std::optional<std::int16_t> brandId);
 
     Session& session_;
     bool tag_ = false;
     // The IDs of the chosen title's holders (0 for none), for the champions' question.
     std::array<std::int16_t, 2> holderId_{};
+    // The whole roster while Load_Brands fills every slot from one read.
+    const std::vector<ui::NamedEntry>* wholeRoster_ = nullptr;
 };
 
 // Builds the set-up screen for the session's kind of match and runs its
