@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,80 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// libzip is opened when a pack is first read or written, not with the game:
+// it brings OpenSSL's libcrypto and libbz2 with it, and loading the three
+// with the program held up every start-up for the few players who share a
+// roster. Only its header is used at build time.
+#define SLAMVALE_ZIP_FUNCTIONS(F) \
+    F(zip_close) \
+    F(zip_compression_method_supported) \
+    F(zip_discard) \
+    F(zip_error_fini) \
+    F(zip_error_init_with_code) \
+    F(zip_error_strerror) \
+    F(zip_fclose) \
+    F(zip_file_add) \
+    F(zip_file_get_external_attributes) \
+    F(zip_file_strerror) \
+    F(zip_fopen_index) \
+    F(zip_fread) \
+    F(zip_get_num_entries) \
+    F(zip_name_locate) \
+    F(zip_open) \
+    F(zip_register_progress_callback_with_state) \
+    F(zip_set_file_compression) \
+    F(zip_source_file) \
+    F(zip_source_free) \
+    F(zip_stat_index) \
+    F(zip_stat_init) \
+    F(zip_strerror)
+
+struct LibZip {
+#define SLAMVALE_ZIP_POINTER(name) decltype(&::name) name = nullptr;
+    SLAMVALE_ZIP_FUNCTIONS(SLAMVALE_ZIP_POINTER)
+#undef SLAMVALE_ZIP_POINTER
+};
+
+struct LoadedZip {
+    LibZip functions;
+    std::string problem; // empty when every function was found
+};
+
+LoadedZip loadLibZip() {
+    LoadedZip loaded;
+    const std::string library = SLAMVALE_LIBZIP_SONAME;
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        loaded.problem = "The zip library " + library +
+                         " could not be loaded, so roster packs cannot be read or written. "
+                         "Please install libzip (" +
+                         (reason != nullptr ? reason : "no reason given") + ").";
+        return loaded;
+    }
+    // A library that loads but lacks a function (another version) is
+    // reported as what it is, not as a damaged pack.
+#define SLAMVALE_ZIP_LOOK_UP(name)                                                          \
+    loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));     \
+    if (loaded.functions.name == nullptr && loaded.problem.empty())                         \
+        loaded.problem = "The zip library " + library + " lacks the function " #name       \
+                         ", so roster packs cannot be read or written. Please install libzip.";
+    SLAMVALE_ZIP_FUNCTIONS(SLAMVALE_ZIP_LOOK_UP)
+#undef SLAMVALE_ZIP_LOOK_UP
+    return loaded;
+}
+
+// The library's functions, opened on the first call; throws PackError when
+// it cannot be used. Archives exist only once it has been opened, so what
+// closes them never meets that error.
+const LibZip& libzip() {
+    static const LoadedZip loaded = loadLibZip();
+    if (!loaded.problem.empty()) {
+        throw PackError(loaded.problem);
+    }
+    return loaded.functions;
+}
+
 constexpr std::size_t kChunk = 1 << 16;
 
 std::string quoted(const fs::path& file) {
@@ -26,16 +101,16 @@ std::string quoted(const fs::path& file) {
 
 std::string zipErrorText(int code) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    libzip().zip_error_init_with_code(&error, code);
+    std::string text = libzip().zip_error_strerror(&error);
+    libzip().zip_error_fini(&error);
     return text;
 }
 
 bool isLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+    if (libzip().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
         return false;
     }
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
@@ -141,7 +216,7 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
                         std::to_string(limits_.maxEntries) + ").");
     }
     int code = 0;
-    archive_ = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    archive_ = libzip().zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (archive_ == nullptr) {
         // A zip cut short has lost its directory at the end, so libzip sees no
         // zip at all; its first bytes still say what it was.
@@ -159,7 +234,7 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
     try {
         checkEntries();
     } catch (...) {
-        zip_discard(archive_);
+        libzip().zip_discard(archive_);
         archive_ = nullptr;
         throw;
     }
@@ -167,7 +242,7 @@ ZipReader::ZipReader(const fs::path& file, const UnpackLimits& limits)
 
 void ZipReader::checkEntries() {
     const fs::path& file = file_;
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    const zip_int64_t count = libzip().zip_get_num_entries(archive_, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits_.maxEntries) {
         throw PackError("The pack " + quoted(file) + " holds more entries than a roster needs.");
     }
@@ -175,8 +250,8 @@ void ZipReader::checkEntries() {
     std::uint64_t total = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive_, i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0 ||
+        libzip().zip_stat_init(&stat);
+        if (libzip().zip_stat_index(archive_, i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0 ||
             (stat.valid & ZIP_STAT_SIZE) == 0 || (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
             throw PackError("The pack " + quoted(file) + " is damaged: an entry cannot be read.");
         }
@@ -201,7 +276,7 @@ void ZipReader::checkEntries() {
                             " encrypted; packs are never encrypted.");
         }
         if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0 &&
-            zip_compression_method_supported(static_cast<zip_int32_t>(stat.comp_method), 0) ==
+            libzip().zip_compression_method_supported(static_cast<zip_int32_t>(stat.comp_method), 0) ==
                 0) {
             throw PackError("The pack " + quoted(file) + " holds " + shownName +
                             " packed in a way this game cannot unpack.");
@@ -229,15 +304,15 @@ void ZipReader::checkEntries() {
 
 ZipReader::~ZipReader() {
     if (archive_ != nullptr) {
-        zip_discard(archive_);
+        libzip().zip_discard(archive_);
     }
 }
 
 std::optional<ZipEntry> ZipReader::find(const std::string& name) const {
-    const zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
+    const zip_int64_t index = libzip().zip_name_locate(archive_, name.c_str(), 0);
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (index < 0 || zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+    libzip().zip_stat_init(&stat);
+    if (index < 0 || libzip().zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
         return std::nullopt;
     }
     return ZipEntry{static_cast<std::uint64_t>(index), name, stat.size, stat.comp_size};
@@ -245,22 +320,22 @@ std::optional<ZipEntry> ZipReader::find(const std::string& name) const {
 
 void ZipReader::readChunks(const ZipEntry& entry,
                            const std::function<void(const char*, std::size_t)>& sink) {
-    zip_file_t* handle = zip_fopen_index(archive_, entry.index, 0);
+    zip_file_t* handle = libzip().zip_fopen_index(archive_, entry.index, 0);
     if (handle == nullptr) {
         throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
-                        "\" cannot be read (" + zip_strerror(archive_) + ").");
+                        "\" cannot be read (" + libzip().zip_strerror(archive_) + ").");
     }
     struct Closer {
         zip_file_t* f;
-        ~Closer() { zip_fclose(f); }
+        ~Closer() { libzip().zip_fclose(f); }
     } closer{handle};
     std::array<char, kChunk> buffer;
     std::uint64_t read = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(handle, buffer.data(), buffer.size());
+        const zip_int64_t n = libzip().zip_fread(handle, buffer.data(), buffer.size());
         if (n < 0) {
             throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
-                            "\" cannot be read (" + zip_file_strerror(handle) + ").");
+                            "\" cannot be read (" + libzip().zip_file_strerror(handle) + ").");
         }
         if (n == 0) {
             break;
@@ -284,25 +359,25 @@ class EntryBuffer : public std::streambuf {
 public:
     EntryBuffer(zip_t* archive, const ZipEntry& entry, fs::path file)
         : entry_(entry), file_(std::move(file)) {
-        handle_ = zip_fopen_index(archive, entry.index, 0);
+        handle_ = libzip().zip_fopen_index(archive, entry.index, 0);
         if (handle_ == nullptr) {
             throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry.name +
-                            "\" cannot be read (" + zip_strerror(archive) + ").");
+                            "\" cannot be read (" + libzip().zip_strerror(archive) + ").");
         }
     }
     EntryBuffer(const EntryBuffer&) = delete;
     EntryBuffer& operator=(const EntryBuffer&) = delete;
-    ~EntryBuffer() override { zip_fclose(handle_); }
+    ~EntryBuffer() override { libzip().zip_fclose(handle_); }
 
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) {
             return traits_type::to_int_type(*gptr());
         }
-        const zip_int64_t n = zip_fread(handle_, buffer_.data(), buffer_.size());
+        const zip_int64_t n = libzip().zip_fread(handle_, buffer_.data(), buffer_.size());
         if (n < 0) {
             throw PackError("The pack " + quoted(file_) + " is damaged: \"" + entry_.name +
-                            "\" cannot be read (" + zip_file_strerror(handle_) + ").");
+                            "\" cannot be read (" + libzip().zip_file_strerror(handle_) + ").");
         }
         read_ += static_cast<std::uint64_t>(n);
         if (read_ > entry_.size) {
@@ -368,7 +443,7 @@ ZipWriter::ZipWriter(fs::path target) : target_(std::move(target)) {
     std::error_code ec;
     fs::remove(partial_, ec);
     int code = 0;
-    archive_ = zip_open(partial_.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+    archive_ = libzip().zip_open(partial_.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
     if (archive_ == nullptr) {
         throw std::runtime_error("The pack " + quoted(target_) + " cannot be written (" +
                                  zipErrorText(code) + ").");
@@ -377,31 +452,31 @@ ZipWriter::ZipWriter(fs::path target) : target_(std::move(target)) {
 
 ZipWriter::~ZipWriter() {
     if (archive_ != nullptr) {
-        zip_discard(archive_);
+        libzip().zip_discard(archive_);
         std::error_code ec;
         fs::remove(partial_, ec);
     }
 }
 
 void ZipWriter::addFile(const std::string& name, const fs::path& file, Packing packing) {
-    zip_source_t* source = zip_source_file(archive_, file.c_str(), 0, 0);
+    zip_source_t* source = libzip().zip_source_file(archive_, file.c_str(), 0, 0);
     zip_int64_t index = -1;
     if (source != nullptr) {
-        index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        index = libzip().zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     }
     if (index < 0) {
         if (source != nullptr) {
-            zip_source_free(source);
+            libzip().zip_source_free(source);
         }
         throw std::runtime_error("The pack " + quoted(target_) + " cannot take " + quoted(file) +
-                                 " (" + zip_strerror(archive_) + ").");
+                                 " (" + libzip().zip_strerror(archive_) + ").");
     }
-    zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index),
+    libzip().zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index),
                              packing == Packing::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
 }
 
 bool ZipWriter::has(const std::string& name) const {
-    return zip_name_locate(archive_, name.c_str(), 0) >= 0;
+    return libzip().zip_name_locate(archive_, name.c_str(), 0) >= 0;
 }
 
 namespace {
@@ -413,12 +488,12 @@ void reportProgress(zip_t*, double share, void* state) {
 void ZipWriter::finish(const std::function<void(double)>& progress,
                        const std::function<void()>& beforePlacing) {
     if (progress) {
-        zip_register_progress_callback_with_state(
+        libzip().zip_register_progress_callback_with_state(
             archive_, 0.001, reportProgress, nullptr,
             const_cast<std::function<void(double)>*>(&progress));
     }
-    if (zip_close(archive_) != 0) {
-        const std::string why = zip_strerror(archive_);
+    if (libzip().zip_close(archive_) != 0) {
+        const std::string why = libzip().zip_strerror(archive_);
         throw std::runtime_error("The pack " + quoted(target_) + " could not be written (" + why +
                                  "); nothing was left there.");
     }

@@ -28,6 +28,15 @@ std::string orderByName(const NamedTable& named) {
     return " ORDER BY " + std::string(named.keyColumn) + ", ID";
 }
 
+// A row read as ID and name; a row whose ID the game cannot hold is left out.
+std::optional<NamedRow> readNamedRow(const Statement& s, int at) {
+    const auto id = s.key(at);
+    if (!id) {
+        return std::nullopt;
+    }
+    return NamedRow{*id, s.text(at + 1)};
+}
+
 } // namespace
 
 std::vector<NamedRow> listNamedRows(Database& db, const NamedTable& table) {
@@ -35,14 +44,7 @@ std::vector<NamedRow> listNamedRows(Database& db, const NamedTable& table) {
     Statement statement(db, "SELECT ID, " + std::string(t.keyColumn) + " FROM " +
                                 std::string(t.table) + " WHERE ID " +
                                 std::string(detail::kUsableId) + orderByName(t));
-    return detail::readAll<NamedRow>(statement,
-                                     [](const Statement& s, int at) -> std::optional<NamedRow> {
-                                         const auto id = s.key(at);
-                                         if (!id) {
-                                             return std::nullopt;
-                                         }
-                                         return NamedRow{*id, s.text(at + 1)};
-                                     });
+    return detail::readAll<NamedRow>(statement, readNamedRow);
 }
 
 std::vector<std::string> listNames(Database& db, const NamedTable& table) {
@@ -51,6 +53,20 @@ std::vector<std::string> listNames(Database& db, const NamedTable& table) {
         names.push_back(std::move(row.name));
     }
     return names;
+}
+
+std::vector<NamedRow> listWrestlerNames(Database& db, std::optional<std::int16_t> brandId) {
+    // The conditions and order of listWrestlers, listWrestlersWithoutBrand and
+    // listWrestlersOfBrandId, word for word.
+    std::string sql = "SELECT ID, WrestlerName FROM Wrestlers";
+    if (brandId) {
+        sql += *brandId == 0 ? " WHERE Brand = 0" : " WHERE Brand = ?";
+    }
+    Statement statement(db, sql + " ORDER BY WrestlerName, ID");
+    if (brandId && *brandId != 0) {
+        statement.bind(1, *brandId);
+    }
+    return detail::readAll<NamedRow>(statement, readNamedRow);
 }
 
 int countNamed(Database& db, const NamedTable& table, std::string_view name) {

@@ -40,6 +40,12 @@ struct NamedRow {
 std::vector<NamedRow> listNamedRows(Database& db, const NamedTable& table);
 // The names of those rows, in the same order.
 std::vector<std::string> listNames(Database& db, const NamedTable& table);
+// The wrestlers' IDs and names alone, in the order and with the rows of the
+// full wrestler lists (Queries.h): every wrestler when no brand is given, those
+// whose Brand is 0 for brand 0, else those of that brand ID. For lists that
+// show names and keep IDs, without reading the other 37 columns of every row.
+std::vector<NamedRow> listWrestlerNames(Database& db,
+                                        std::optional<std::int16_t> brandId = std::nullopt);
 // How many rows carry the name, letter case ignored.
 int countNamed(Database& db, const NamedTable& table, std::string_view name);
 // Removes one row by its ID; false when it was already gone.

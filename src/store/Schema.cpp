@@ -90,10 +90,17 @@ struct IndexDef {
 // reads take, so a long history comes straight off the index: no sort, and
 // no visit to the table's rows. ID is named although every index ends with
 // the row's key anyway: here it must sort before Holder.
+//
+// The roster's names are listed whole by the set-up screen's slots and the
+// editors, in name order (equal names oldest row first): this index holds them
+// in that order with the row's key, so such a list is read off it, a fraction
+// of the table's pages, without a sort.
 constexpr std::array kIndexes{
     IndexDef{"TitleHistoryByBelt",
              "CREATE INDEX IF NOT EXISTS TitleHistoryByBelt ON TitleHistory (BeltID, Date, ID, "
              "Holder)"},
+    IndexDef{"WrestlersByName",
+             "CREATE INDEX IF NOT EXISTS WrestlersByName ON Wrestlers (WrestlerName)"},
 };
 
 // The tables of cards and tournaments came after the six roster tables: a

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <algorithm>
 #include <limits>
 
 namespace slamvale::ui {
@@ -127,6 +128,84 @@ int SortedListWidget::addName(const QString& name) {
     entry->setToolTip(name);
     insertItem(row, entry);
     return row;
+}
+
+void sortByName(std::vector<NamedEntry>& entries) {
+    const auto less = [](const NamedEntry& a, const NamedEntry& b) {
+        return caseInsensitiveLess(a.name, b.name);
+    };
+    // Names read from the store mostly come in this order already.
+    if (!std::is_sorted(entries.begin(), entries.end(), less))
+        std::stable_sort(entries.begin(), entries.end(), less);
+}
+
+void NameListModel::setEntries(std::vector<NamedEntry> entries) {
+    sortByName(entries);
+    beginResetModel();
+    entries_ = std::move(entries);
+    endResetModel();
+}
+
+int NameListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(entries_.size());
+}
+
+QVariant NameListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(entries_.size()))
+        return {};
+    const NamedEntry& entry = entries_[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return entry.name;
+    case Qt::UserRole:
+        return entry.data;
+    default:
+        return {};
+    }
+}
+
+namespace {
+// An entry of a list filled at once: its tooltip is its text and its data is
+// kept beside it, both given when asked for, so that filling stores nothing
+// per entry but its text. What is set on it later still takes precedence.
+class NamedItem : public QListWidgetItem {
+public:
+    NamedItem(const QString& name, QVariant value, int role)
+        : QListWidgetItem(name, nullptr, UserType), value_(std::move(value)), role_(role) {}
+
+    QVariant data(int role) const override {
+        QVariant set = QListWidgetItem::data(role);
+        if (set.isValid() || role == Qt::DisplayRole || role == Qt::EditRole)
+            return set;
+        if (role == Qt::ToolTipRole)
+            return text();
+        return role == role_ ? value_ : set;
+    }
+    QListWidgetItem* clone() const override { return new NamedItem(*this); }
+
+private:
+    QVariant value_;
+    int role_;
+};
+} // namespace
+
+void SortedListWidget::setEntries(std::vector<NamedEntry> entries, int role) {
+    sortByName(entries);
+    clear();
+    if (entries.empty())
+        return;
+    // Every entry but the last goes in unannounced; the last one's insertion
+    // then makes the view, its selection and a screen reader look at the list
+    // again (a view lays out all of its rows after any insertion). Announced
+    // one by one, each entry would cost a pass through all of them.
+    const std::size_t last = entries.size() - 1;
+    {
+        const QSignalBlocker quiet(model());
+        for (std::size_t row = 0; row < last; ++row)
+            insertItem(int(row), new NamedItem(entries[row].name, entries[row].data, role));
+    }
+    insertItem(int(last), new NamedItem(entries[last].name, entries[last].data, role));
 }
 
 QStringList SortedListWidget::names() const {

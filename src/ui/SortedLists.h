@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QListWidget>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace slamvale::ui {
 
@@ -22,6 +24,32 @@ bool caseInsensitiveLess(const QString& a, const QString& b);
 // current-row signal reports every pick. A screen reader hears the current
 // entry when the keyboard comes into the list and as it moves there, and
 // nothing of a list that changes while the keyboard is elsewhere.
+// A name with what it stands for (a row ID, say), for filling a list at once.
+struct NamedEntry {
+    QString name;
+    QVariant data;
+};
+
+// Puts entries in the lists' order: case-insensitive, equal names in the order given.
+void sortByName(std::vector<NamedEntry>& entries);
+
+// Names with their data (under Qt::UserRole) in the lists' order, read-only:
+// drop-downs that offer the same long list share one, filled once, where each
+// would otherwise take an insertion per name.
+class NameListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces every entry, putting them in order.
+    void setEntries(std::vector<NamedEntry> entries);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<NamedEntry> entries_;
+};
+
 class SortedListWidget : public QListWidget {
     Q_OBJECT
 public:
@@ -29,6 +57,10 @@ public:
 
     // Adds an entry at its place, its text also its tooltip; returns its row.
     int addName(const QString& name);
+    // Replaces every entry with `entries`, each carrying its data under `role`:
+    // the order and tooltips of addName one by one, equal names in the order
+    // given, but in one insertion, so that thousands of names fill at once.
+    void setEntries(std::vector<NamedEntry> entries, int role);
     QStringList names() const;
     // The text of the selected entry, or an empty text.
     QString selectedText() const;

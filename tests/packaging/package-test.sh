@@ -46,7 +46,7 @@ expect_eq Architecture "$arch" "$(field Architecture)"
 expect_eq Section games "$(field Section)"
 depends="$(field Depends)"
 # From the programs' own links, and the libraries and plugin opened at run time.
-for dep in libc6 libstdc++6 libqt6core6 libqt6widgets6 libssl3 libsdl2-mixer-2.0-0 libqt6svg6; do
+for dep in libc6 libstdc++6 libqt6core6 libqt6widgets6 libssl3 libzip4 libsdl2-mixer-2.0-0 libqt6svg6; do
     grep -Eq "(^|, )${dep//+/\\+}( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 

@@ -3,6 +3,7 @@
 #include "screens/menu/frmRules.h"
 #include "session/ScreenRegistry.h"
 #include "session/Session.h"
+#include "store/EditorQueries.h"
 #include "store/Queries.h"
 #include "ui/Accessibility.h"
 #include "ui/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,9 @@ void frmSelect::buildSlot(int slot) {
     // A name wider than the list ends in an ellipsis, never half a letter.
     lstWrestler[slot]->showWholeRowsOnly();
     lstWrestler[slot]->setTextElideMode(Qt::ElideRight);
+    lstWrestler[slot]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One line of text each: ten thousand rows lay out without measuring each.
+    lstWrestler[slot]->setUniformItemSizes(true);
     lstWrestler[slot]->setObjectName(indexed("lstWrestler", slot));
     lstWrestler[slot]->setAccessibleName(QStringLiteral("Wrestler %1").arg(slot + 1));
     connect(lstWrestler[slot], &QListWidget::currentRowChanged, this, [this, slot](int row) {
@@ -406,8 +411,32 @@ void frmSelect::Load_Brands() {
         filter->insertItem(0, kAll);
         filter->setCurrentIndex(-1);
     }
+    // Every slot opens on the whole roster: it is read and ordered once for all of them.
+    std::vector<ui::NamedEntry> roster;
+    try {
+        roster = wrestlerEntries(std::nullopt);
+        wholeRoster_ = &roster;
+    } catch (const store::StoreError&) {
+        // Each slot tries on its own, and keeps what it showed when it fails.
+    }
+    struct Forget {
+        const std::vector<ui::NamedEntry>*& shared;
+        ~Forget() { shared = nullptr; }
+    } forget{wholeRoster_};
     for (int slot = 0; slot < activeSlots(); ++slot)
         cboBrand[slot]->setCurrentIndex(0);
+}
+
+std::vector<ui::NamedEntry> frmSelect::wrestlerEntries(std::optional<std::int16_t> brandId) {
+    // Names and IDs alone: the lists show nothing else, and a pick reads its row.
+    const std::vector<store::NamedRow> rows = store::listWrestlerNames(session_.db(), brandId);
+    std::vector<ui::NamedEntry> entries;
+    entries.reserve(rows.size());
+    for (const store::NamedRow& row : rows)
+        entries.push_back({qs(row.name), QVariant(int(row.ID))});
+    // Ordered here once, so that each list finds them in order already.
+    ui::sortByName(entries);
+    return entries;
 }
 
 void frmSelect::cboBrand_Click(int slot) {
@@ -421,14 +450,12 @@ void frmSelect::Load_Wrestlers(int slot) {
         return;
     const std::int16_t brandId = ui::rowId(filter->itemData(choice));
 
-    std::vector<store::WrestlerRow> rows;
+    std::vector<ui::NamedEntry> rows;
     try {
-        if (choice == 0)
-            rows = store::listWrestlers(session_.db());
-        else if (brandId == 0)
-            rows = store::listWrestlersWithoutBrand(session_.db());
+        if (choice == 0 && wholeRoster_)
+            rows = *wholeRoster_;
         else
-            rows = store::listWrestlersOfBrandId(session_.db(), brandId);
+            rows = wrestlerEntries(choice == 0 ? std::nullopt : std::optional(brandId));
     } catch (const store::StoreError&) {
         // The list stays as it was; its wrestler is picked again for the slot.
         imgWrestler[slot]->setBuiltin(imgBlankWrestler);
@@ -437,13 +464,12 @@ void frmSelect::Load_Wrestlers(int slot) {
     }
 
     ui::SortedListWidget* list = lstWrestler[slot];
+    const bool any = !rows.empty();
     {
         const QSignalBlocker quiet(list);
-        list->clear();
-        for (const store::WrestlerRow& row : rows)
-            list->item(list->addName(qs(row.WrestlerName)))->setData(kIdRole, row.ID);
+        list->setEntries(std::move(rows), kIdRole);
     }
-    if (!rows.empty()) {
+    if (any) {
         cmdRandom_Click(slot);
         return;
     }

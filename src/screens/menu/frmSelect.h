@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -109,6 +111,8 @@ private:
     // starting a match, starting from the picks of the match being edited.
     void becomeCardBooking();
     void showPicks(const MatchSetup& picks);
+    // The names and IDs of every wrestler, or of one brand's (0: no brand), in list order.
+    std::vector<ui::NamedEntry> wrestlerEntries(std::optional<std::int16_t> brandId);
 
     Session& session_;
     bool tag_ = false;
@@ -116,6 +120,8 @@ private:
     std::array<std::int16_t, 2> holderId_{};
     // The store's generation when the lists were read.
     std::uint64_t readAt_ = 0;
+    // The whole roster while Load_Brands fills every slot from one read.
+    const std::vector<ui::NamedEntry>* wholeRoster_ = nullptr;
 };
 
 // Builds the set-up screen for the session's kind of match and runs its

@@ -781,6 +781,77 @@ TEST_F(SelectScreenTest, PicksAreRowsNotNames) {
     EXPECT_EQ(loadedSetup_.MatchWrestlerId[1], lower);
 }
 
+// Every slot's list holds the roster in case-insensitive order (twins in the
+// order they were added, letters beyond ASCII folded as the lists fold them,
+// not as the store orders them), each row named, hinted and spoken by its own
+// name, and a click on any row, in any slot, under any filter, picks that row.
+TEST_F(SelectScreenTest, EveryListHoldsTheRosterInOrderAndEachRowIsItsOwnWrestler) {
+    id_["ada quill"] = addWrestler("ada quill", nightShift_, "");
+    // The store puts "\u00d6d\u00f6n" before "\u00f6bel" (its letter case stops at
+    // ASCII); the lists do not.
+    id_[QString::fromUtf8("\u00d6d\u00f6n")] = addWrestler("\u00d6d\u00f6n", nightShift_, "");
+    id_[QString::fromUtf8("\u00f6bel")] = addWrestler("\u00f6bel", 0, "");
+    const QStringList all = {"Ada Quill",   "ada quill", "Bram Stoke",
+                             "Cole Vance",  "Dara O'Neil", "Eli Marsh",
+                             "Finn Drift",  QString::fromUtf8("\u00f6bel"),
+                             QString::fromUtf8("\u00d6d\u00f6n")};
+    session_.setup.TagMatch = -1;
+    for (int slot = 0; slot < 4; ++slot)
+        rng_.roll(slot, int(all.size()));
+    screen_ = static_cast<frmSelect*>(openSelectScreen(session_, rng_));
+    frmSelect& s = *screen_;
+    show();
+
+    const auto clickName = [&](int slot, const QString& name) {
+        QListWidget* list = s.lstWrestler[slot];
+        const auto items = list->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->scrollToItem(items[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items[0]).center());
+    };
+    for (int slot = 0; slot < 4; ++slot) {
+        ui::SortedListWidget* list = s.lstWrestler[slot];
+        ASSERT_EQ(list->names(), all) << "slot " << slot;
+        QAccessibleTableInterface* reader =
+            QAccessible::queryAccessibleInterface(list)->tableInterface();
+        ASSERT_NE(reader, nullptr);
+        for (int row = 0; row < list->count(); ++row) {
+            EXPECT_EQ(list->item(row)->toolTip(), all[row]) << row;
+            QAccessibleInterface* cell = reader->cellAt(row, 0);
+            ASSERT_NE(cell, nullptr) << row;
+            EXPECT_EQ(cell->text(QAccessible::Name), all[row]) << row;
+        }
+        for (const QString& name : all) {
+            clickName(slot, name);
+            EXPECT_EQ(s.wrestlerName(slot), name);
+            EXPECT_EQ(session_.setup.MatchWrestlerId[std::size_t(slot)], id_[name])
+                << slot << " " << name.toStdString();
+        }
+    }
+
+    // A brand's list is filled the same way.
+    const struct {
+        const char* filter;
+        QStringList listed;
+    } cases[] = {
+        {"Night Shift", {"Ada Quill", "ada quill", "Cole Vance", QString::fromUtf8("\u00d6d\u00f6n")}},
+        {"None", {"Eli Marsh", QString::fromUtf8("\u00f6bel")}},
+    };
+    for (const auto& c : cases) {
+        rng_.roll(0, int(c.listed.size()));
+        ASSERT_TRUE(s.cboBrand[2]->selectName(c.filter)) << c.filter;
+        EXPECT_EQ(s.lstWrestler[2]->names(), c.listed) << c.filter;
+        for (const QString& name : c.listed) {
+            clickName(2, name);
+            EXPECT_EQ(session_.setup.MatchWrestlerId[2], id_[name]) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(s.lstWrestler[0]->names(), all) << "the other slots are left alone";
+    EXPECT_EQ(rng_.remaining(), 0u);
+    EXPECT_TRUE(dialogs_.asked().empty());
+}
+
 TEST_F(SelectScreenTest, AnEmptyOrInvalidNameIsPlayedAsItsOwnRow) {
     const std::int16_t empty = addWrestler("", 0, "");
     const std::int16_t invalid = addWrestler("Bad \xff\xfe Name", 0, "");
