@@ -93,8 +93,10 @@ TEST_F(OutsideChangeTest, AChangeSeenWhileIdleMovesTheGenerationAndHoldsWritesBa
 }
 
 TEST_F(OutsideChangeTest, AStoreFoundDamagedIsNotTakenForOneChangedElsewhere) {
+    // Enough rows that the middle of the file is one of their pages, not the
+    // schema's (a new store holds more tables than it used to).
     store::Transaction work(db());
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 1500; ++i)
         store::insertBrand(db(), {0, "Filler " + std::to_string(i)});
     work.commit();
     closeDb();
