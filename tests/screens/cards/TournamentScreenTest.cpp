@@ -181,9 +181,12 @@ TEST_F(TournamentScreenTest, TheSetUpRefusesWhatCannotRunAndSaysWhy) {
         {[&] {
              setup->cboColor->setFocus();
              QTest::keyClick(setup->cboColor, Qt::Key_Down);
-             QTest::mouseClick(setup->chkPinFall, Qt::LeftButton);
-             QTest::mouseClick(setup->chkSubmission, Qt::LeftButton);
-             QTest::mouseClick(setup->chkKnockOut, Qt::LeftButton);
+             // Each rule turned off from the keyboard.
+             for (QCheckBox* rule : {setup->chkPinFall, setup->chkSubmission, setup->chkKnockOut}) {
+                 rule->setFocus();
+                 QTest::keyClick(rule, Qt::Key_Space);
+                 EXPECT_FALSE(rule->isChecked()) << rule->objectName().toStdString();
+             }
          },
          "At least one way of winning must be allowed."},
     };
