@@ -29,9 +29,17 @@ QString decode(const QByteArray& bytes) {
         const char16_t u = c.unicode();
         if (u == u'\n' || u == u'\r') {
             lineLength = 0;
-        } else if (++lineLength > kLongestShownLine) {
-            text += QLatin1Char('\n');
-            lineLength = 1;
+        } else if (c.isLowSurrogate()) {
+            ++lineLength; // room was made for it with the half before it
+        } else {
+            // A character beyond the first plane (most emoji) is two units:
+            // a break goes before it, never between its halves.
+            const int width = c.isHighSurrogate() ? 2 : 1;
+            if (lineLength + width > kLongestShownLine) {
+                text += QLatin1Char('\n');
+                lineLength = 0;
+            }
+            ++lineLength;
         }
         const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
         text += control && u != u'\t' && u != u'\n' && u != u'\r'

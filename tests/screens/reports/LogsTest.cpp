@@ -230,6 +230,19 @@ TEST(LogText, ReadsUpToTheLimitAndSaysSo) {
               QString(kLongestShownLine, 'x') + "\n" + QString(kLongestShownLine, 'x') + "\n" +
                   QString(10, 'x') + "\nshort\n" + QString(kLongestShownLine, 'y'));
 
+    // An emoji is two units of text: where one would straddle the break, the
+    // break comes before it, and no half of it shows as a stray mark.
+    const QString party = QString::fromUtf8("\xf0\x9f\x8e\x89");
+    QString emoji = "a";
+    for (int i = 0; i < kLongestShownLine / 2 + 5; ++i)
+        emoji += party;
+    QFile emojiFile(dir.path() + "/emoji.txt");
+    ASSERT_TRUE(emojiFile.open(QIODevice::WriteOnly));
+    emojiFile.write(emoji.toUtf8());
+    emojiFile.close();
+    QString expected = "a" + party.repeated(kLongestShownLine / 2 - 1) + "\n" + party.repeated(6);
+    EXPECT_EQ(readLogText(dir.path() + "/emoji.txt").text, expected);
+
     EXPECT_FALSE(readLogText(dir.path() + "/missing.txt").read);
     EXPECT_FALSE(readLogText(dir.path()).read) << "a folder is no log";
 }
