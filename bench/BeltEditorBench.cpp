@@ -264,8 +264,11 @@ int main(int argc, char** argv) {
                 median(wall), *fastest, *slowest);
     std::printf("  processor time     median %6.1f ms\n", median(cpu));
     std::printf("  built and loaded   median %6.1f ms  (before it is shown)\n", median(load));
-    std::printf("  goal               under 300 ms elapsed: %s\n",
-                median(wall) < 300.0 ? "met" : "NOT met");
+    std::vector<double> warmWall(wall.begin() + (wall.size() > 1 ? 1 : 0), wall.end());
+    std::printf("  first opening      %6.1f ms  (processor %.1f)\n", wall.front(), cpu.front());
+    std::printf("  warm openings      median %6.1f ms\n", median(warmWall));
+    std::printf("  goal               under 60 ms elapsed, first and warm: %s\n",
+                wall.front() < 60.0 && median(warmWall) < 60.0 ? "met" : "NOT met");
     std::printf("Parts of the opening, processor time, median:\n");
     std::printf("  Load_Wrestlers     %6.1f ms  (both holder boxes)\n", median(wrestlerTimes));
     std::printf("  Load_TitleHistory  %6.1f ms  (read from the store and shown)\n",

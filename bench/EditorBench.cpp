@@ -71,7 +71,14 @@ private:
     double thread_;
 };
 
+constexpr double kGoalMs = 60.0;
+
+// The first sample is the first of its kind in the process (it pays for what
+// the program loads once); the others are warm. Both are held to the goal.
 void print(const char* what, std::vector<Sample> samples) {
+    const Sample first = samples.front();
+    if (samples.size() > 1)
+        samples.erase(samples.begin());
     const auto stats = [&](auto pick, double& median, double& worst) {
         std::vector<double> values;
         for (const Sample& s : samples)
@@ -83,8 +90,10 @@ void print(const char* what, std::vector<Sample> samples) {
     double elapsed = 0, elapsedMax = 0, thread = 0, threadMax = 0;
     stats([](const Sample& s) { return s.elapsedMs; }, elapsed, elapsedMax);
     stats([](const Sample& s) { return s.threadMs; }, thread, threadMax);
-    std::printf("  %-42s %8.1f ms elapsed (max %7.1f)   %8.1f ms thread (max %7.1f)\n", what,
-                elapsed, elapsedMax, thread, threadMax);
+    std::printf("  %-42s first %7.1f ms (thread %6.1f)   warm %7.1f ms elapsed (max %7.1f) "
+                "%7.1f ms thread (max %7.1f)   goal %.0f ms: %s\n",
+                what, first.elapsedMs, first.threadMs, elapsed, elapsedMax, thread, threadMax,
+                kGoalMs, first.elapsedMs < kGoalMs && elapsed < kGoalMs ? "met" : "NOT met");
 }
 
 std::string name(const char* prefix, int i) {

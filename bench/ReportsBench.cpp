@@ -38,8 +38,8 @@ using namespace slamvale;
 
 constexpr int kWrestlers = 10'000;
 constexpr int kReigns = 100'000;
-constexpr double kGoalMs = 300.0;
-constexpr double kHistoryGoalMs = 60.0;
+// Every screen and every action on it, the first in the process included.
+constexpr double kGoalMs = 60.0;
 
 // Waits for the widget's next paint.
 class PaintWatch : public QObject {
@@ -230,18 +230,17 @@ int main(int argc, char** argv) {
                 qPrintable(QGuiApplication::platformName()),
                 withoutIndex ? "as before: no history index, default cache"
                              : "with the history index and cache");
-    std::printf("  %-52s %13s %13s %13s %8s\n", "", "elapsed med.", "slowest", "processor med.",
-                "goal");
+    std::printf("  %-52s %13s %13s %13s %13s %8s\n", "", "first", "elapsed med.", "slowest",
+                "processor med.", "goal");
     bool allMet = true;
     for (const Figure& f : figures) {
         const double slowest = *std::max_element(f.ms.begin(), f.ms.end());
-        // The title history has the tighter goal since its reads come off an index.
-        const double goal = f.name.rfind("history", 0) == 0 ? kHistoryGoalMs : kGoalMs;
-        allMet = allMet && median(f.cpuMs) < goal;
-        std::printf("  %-52s %10.1f ms %10.1f ms %10.1f ms %5.0f ms\n", f.name.c_str(),
-                    median(f.ms), slowest, median(f.cpuMs), goal);
+        // The first run is the first opening in the process; it is held to the goal too.
+        allMet = allMet && median(f.cpuMs) < kGoalMs && f.ms.front() < kGoalMs;
+        std::printf("  %-52s %10.1f ms %10.1f ms %10.1f ms %10.1f ms %5.0f ms\n", f.name.c_str(),
+                    f.ms.front(), median(f.ms), slowest, median(f.cpuMs), kGoalMs);
     }
-    std::printf("%s\n", allMet ? "every figure under its goal (processor time)"
-                               : "some figure over its goal (processor time)");
+    std::printf("%s\n", allMet ? "every figure under its goal (first, and processor time)"
+                               : "some figure over its goal (first, or processor time)");
     return 0;
 }

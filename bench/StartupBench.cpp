@@ -23,6 +23,7 @@
 #include "newdb/Roster.h"
 #include "newdb/RosterData.h"
 #include "screens/menu/frmEnter.h"
+#include "session/ScreenRegistry.h"
 #include "session/Session.h"
 #include "store/Database.h"
 #include "store/Queries.h"
@@ -33,6 +34,8 @@
 #include "ui/Pictures.h"
 #include "ui/Screen.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -78,6 +81,32 @@ double median(std::vector<double> values) {
 
 // ---- the children
 
+// Marks "painted" at the window's first paint, then clicks `button` as a
+// click arriving at that moment would: behind what is already queued.
+class FirstClick : public QObject {
+public:
+    explicit FirstClick(QAbstractButton* button) : button_(button) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, [this] {
+                mark("painted");
+                QMetaObject::invokeMethod(button_, &QAbstractButton::click, Qt::QueuedConnection);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int watch(QWidget& window) {
+        window.installEventFilter(this);
+        QTimer::singleShot(20'000, [] { QCoreApplication::exit(3); });
+        return QCoreApplication::exec();
+    }
+
+private:
+    QAbstractButton* button_;
+    bool seen_ = false;
+};
+
 // The same empty window as slamvale-bare-window, but in this program, which
 // carries the game's libraries: the difference is what loading them costs.
 int bareChild(int argc, char** argv) {
@@ -109,8 +138,17 @@ int menuChild(int argc, char** argv, const char* folder) {
     if (menu == nullptr)
         return 2;
     mark("shown");
-    FirstPaint painted;
-    return painted.watch(*menu);
+    // A player who clicks the moment the menu is drawn: "usable" is when that
+    // click is answered by a screen that reads the store (after whatever the
+    // start-up still does once the menu is painted).
+    session.screens[ScreenId::Records] = [](Session& s) -> QWidget* {
+        const bool open = s.DbConnection && s.DbConnection->pagesChecked();
+        mark(open ? "usable" : "unusable");
+        std::fflush(stdout);
+        std::_Exit(open ? 0 : 4);
+    };
+    FirstClick clicked(menu->cmdRecords);
+    return clicked.watch(*menu);
 }
 
 // ---- the parent
@@ -119,7 +157,15 @@ int menuChild(int argc, char** argv, const char* folder) {
 struct ChildRun {
     bool ok = false;
     std::vector<std::pair<std::string, double>> marks;
-    double total() const { return marks.empty() ? 0.0 : marks.back().second; }
+    double at(const char* name) const {
+        for (const auto& [mark, ms] : marks)
+            if (mark == name)
+                return ms;
+        return 0.0;
+    }
+    // To the first paint; to the first click answered ("usable"), where measured.
+    double total() const { return at("painted"); }
+    double usable() const { return at("usable"); }
 };
 
 ChildRun parseMarks(const std::string& output, std::int64_t start) {
@@ -135,7 +181,8 @@ ChildRun parseMarks(const std::string& output, std::int64_t start) {
         const long long ns = std::atoll(line.c_str() + blank + 1);
         run.marks.emplace_back(line.substr(0, blank), static_cast<double>(ns - start) / 1e6);
     }
-    run.ok = !run.marks.empty() && run.marks.back().first == "painted";
+    run.ok = !run.marks.empty() &&
+             (run.marks.back().first == "painted" || run.marks.back().first == "usable");
     return run;
 }
 
@@ -291,6 +338,12 @@ struct Contender {
             totals.push_back(run.total());
         return ::median(totals);
     }
+    double medianUsable() const {
+        std::vector<double> totals;
+        for (const ChildRun& run : runs)
+            totals.push_back(run.usable());
+        return ::median(totals);
+    }
 };
 
 int parent(int runs) {
@@ -349,6 +402,22 @@ int parent(int runs) {
     for (const Contender& c : contenders)
         std::printf("  %-30s %8.1f ms  = %.2f x the bare window\n", c.title, c.median(),
                     c.median() / bare);
+    // Goals: painted within 1.5 x the bare window; a click answered within
+    // 1.5 x (starter roster) and 2 x (large roster).
+    const struct {
+        const Contender& menu;
+        double usableGoal;
+    } goals[] = {{contenders[2], 1.5}, {contenders[3], 2.0}};
+    std::printf("Usable (a click at the first paint answered), median of %d runs each:\n", runs);
+    for (const auto& g : goals) {
+        const double painted = g.menu.median() / bare;
+        const double usable = g.menu.medianUsable() / bare;
+        std::printf("  %-30s painted %.2f x (goal 1.5 x: %s), usable %8.1f ms = %.2f x "
+                    "(goal %.1f x: %s)\n",
+                    g.menu.title, painted, painted < 1.5 ? "met" : "NOT met",
+                    g.menu.medianUsable(), usable, g.usableGoal,
+                    usable < g.usableGoal ? "met" : "NOT met");
+    }
     std::printf("  (the large roster's data.mdb: %.1f MB)\n",
                 static_cast<double>(largeBytes) / 1e6);
     std::printf("Store opening alone, median of %d in-process opens:\n", runs);

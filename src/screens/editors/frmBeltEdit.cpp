@@ -102,8 +102,10 @@ QLayout* frmBeltEdit::buildFields() {
     fields->addWidget(txtName, 1, 0);
     fields->addWidget(lblType, 0, 1);
     fields->addWidget(cboType, 1, 1);
+    holderNames_ = new ui::NameListModel(this);
     for (int box = 0; box < 2; ++box) {
         auto* holder = new ui::SortedComboBox(this);
+        holder->setModel(holderNames_);
         holder->setObjectName(QStringLiteral("cboHolder%1").arg(box));
         holder->setAccessibleName(QStringLiteral("Title Holder %1").arg(box + 1));
         keepQuickWithLongLists(holder);
@@ -196,22 +198,18 @@ void frmBeltEdit::Load_Wrestlers() {
     }
     // Each entry carries its wrestler's ID ("None" 0), so the holder stored is
     // the one chosen even where two names differ only in letter case.
-    std::vector<std::pair<QString, std::int16_t>> entries;
+    std::vector<ui::NamedEntry> entries;
     entries.reserve(wrestlers.size() + 1);
-    entries.emplace_back(kNoHolder, 0);
+    entries.push_back({kNoHolder, 0});
     for (const store::NamedRow& wrestler : wrestlers)
-        entries.emplace_back(qs(wrestler.name), wrestler.ID);
-    // Sorted once and added in one go: the boxes' own order, "None" among the names.
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return ui::caseInsensitiveLess(a.first, b.first);
-    });
-    for (ui::SortedComboBox* box : cboHolder) {
-        const QSignalBlocker quiet(box);
-        box->clear();
-        for (const auto& [name, id] : entries)
-            box->addItem(name, id);
+        entries.push_back({qs(wrestler.name), int(wrestler.ID)});
+    // One model for both boxes, filled in one go: the boxes' own order, "None"
+    // among the names.
+    const QSignalBlocker quietFirst(cboHolder[0]);
+    const QSignalBlocker quietSecond(cboHolder[1]);
+    holderNames_->setEntries(std::move(entries));
+    for (ui::SortedComboBox* box : cboHolder)
         box->selectData(0);
-    }
 }
 
 bool frmBeltEdit::showRecord(store::Database& database, std::int16_t id) {

@@ -73,6 +73,9 @@ private:
     void selectHolder(int box, std::int16_t wrestlerId);
     void enableEntryButtons(bool add, bool editAndDelete);
     void openEntryDialog(const QString& caption, const QString& name, const QString& date);
+
+    // "None" and the roster, shown by both holder boxes.
+    ui::NameListModel* holderNames_ = nullptr;
 };
 
 } // namespace slamvale::editors

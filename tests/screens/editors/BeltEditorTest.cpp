@@ -304,6 +304,39 @@ TEST_F(BeltEditorTest, SaveChecksComeInOrderAndWriteNothing) {
     EXPECT_EQ(historyOf(harbour_).size(), 3u);
 }
 
+// Both boxes offer one list; what is picked in either is that box's own
+// holder, by his row, twins told apart, and a refill leaves both on "None".
+TEST_F(BeltEditorTest, EachHolderBoxPicksItsOwnRowFromTheListBothOffer) {
+    const std::int16_t lowerBram = addWrestler(wrestler("bram stoke"));
+    auto* editor = open();
+    show(editor, "Twin Crowns");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    const QStringList offered = {"Ada Quill",   "Bram Stoke", "bram stoke",
+                                 "Cole Vance",  "Dara O'Neil", "None"};
+    for (const QComboBox* box : editor->cboHolder) {
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        EXPECT_EQ(entries, offered);
+    }
+
+    choose(editor->cboHolder[1], "bram stoke");
+    choose(editor->cboHolder[0], "Dara O'Neil");
+    EXPECT_EQ(editor->cboHolder[0]->currentText(), "Dara O'Neil");
+    EXPECT_EQ(editor->cboHolder[1]->currentText(), "bram stoke");
+    EXPECT_EQ(editor->Get_WrestlerIDs(), std::make_pair(lowerBram, id_["Dara O'Neil"]));
+
+    dialogs_.answerNext(false);
+    QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(belt("Twin Crowns")->Holder1, lowerBram);
+    EXPECT_EQ(belt("Twin Crowns")->Holder2, id_["Dara O'Neil"]);
+
+    editor->Load_Wrestlers();
+    EXPECT_EQ(editor->cboHolder[0]->currentText(), "None");
+    EXPECT_EQ(editor->cboHolder[1]->currentText(), "None");
+    EXPECT_EQ(editor->cboHolder[0]->count(), offered.size());
+}
+
 TEST_F(BeltEditorTest, TagHoldersAreStoredInNameOrderAndMatchTheHistoryInEitherOrder) {
     auto* editor = open();
     show(editor, "Twin Crowns");
