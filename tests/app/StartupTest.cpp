@@ -89,7 +89,9 @@ TEST_F(StartupTest, ADamagedFileIsReportedByNameOnceTheMenuIsUp) {
     EXPECT_TRUE(
         dialogs_.notices()[0].contains(QString::fromStdString(folder_.dataFile().string())));
     EXPECT_EQ(ends_, 1);
-    EXPECT_THROW(store::insertBrand(session_.db(), store::BrandRow{0, "Late"}), store::StoreError);
+    // Refused either by the store or because the game let go of the damaged
+    // file (to offer a restore): what matters is that nothing reaches it.
+    EXPECT_ANY_THROW(store::insertBrand(session_.db(), store::BrandRow{0, "Late"}));
     EXPECT_EQ(folder_.dataBytes(), before);
 }
 

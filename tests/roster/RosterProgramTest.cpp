@@ -170,8 +170,9 @@ TEST(RosterProgram, WhatStopsTheToolIsNamedAsItIs) {
         const ToolRun r = run(folder.path(), args);
         EXPECT_NE(r.code, 0);
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
-        if (std::string(c.said).find("in use") == std::string::npos)
+        if (std::string(c.said).find("in use") == std::string::npos) {
             EXPECT_EQ(r.err.find("in use"), std::string::npos) << r.err;
+        }
         for (const char* never : {"start Slamvale", "start the game", "Please start"})
             EXPECT_EQ(r.err.find(never), std::string::npos) << r.err;
         fs::remove(packs.path() / "out.zip");
