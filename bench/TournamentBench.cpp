@@ -55,32 +55,32 @@ int main(int argc, char** argv) {
         return 1;
     const std::filesystem::path folder = pattern;
     const std::string password(store::kDefaultDatabasePassword);
-    cards::TournamentSpec spec;
+    cards::TournamentPlan plan;
     {
         auto db = store::Database::create(folder / "data.mdb", password);
         store::createSchema(db);
         for (int i = 0; i < 16; ++i)
-            spec.entrants.push_back(cards::Entrant{{store::insertWrestler(db, wrestler(i)), 0}, ""});
+            plan.entrants.push_back(cards::Entrant{{store::insertWrestler(db, wrestler(i)), 0}, ""});
         store::BeltRow belt;
         belt.BeltName = "Bench";
-        spec.beltId = store::insertBelt(db, belt);
+        plan.beltId = store::insertBelt(db, belt);
         for (const char* name : {"Pat", "Cal"}) {
             store::AnnouncerRow row;
             row.AnnouncerName = name;
             const auto id = store::insertAnnouncer(db, row);
-            spec.announcers[spec.announcers[0] ? 1 : 0] = id;
+            plan.announcers[plan.announcers[0] ? 1 : 0] = id;
         }
     }
     auto db = store::Database::open(folder / "data.mdb", password);
-    spec.size = 16;
+    plan.size = 16;
     const cards::RunPlace place{folder / "logs", "2026-12-17"};
 
     std::vector<double> ms;
     SeededRng rng(2026);
     for (int run = 0; run < runs; ++run) {
-        spec.name = "Bench Cup " + std::to_string(run + 1);
+        plan.name = "Bench Cup " + std::to_string(run + 1);
         const auto start = std::chrono::steady_clock::now();
-        const auto id = cards::createTournament(db, spec, rng, place.todayIso);
+        const auto id = cards::createTournament(db, plan, rng, place.todayIso);
         cards::Bracket bracket = cards::loadBracket(db, id);
         int matches = 0;
         while (bracket.currentCardId != 0) {

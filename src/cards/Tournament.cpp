@@ -52,21 +52,21 @@ std::size_t characters(std::string_view utf8) {
 
 // The entrants in seed order; checks every wrestler (and reads the records
 // the seeding needs) on the way.
-std::vector<Entrant> seeded(store::Database& db, const TournamentSpec& spec, Rng& rng) {
-    std::vector<Entrant> entrants = spec.entrants;
+std::vector<Entrant> seeded(store::Database& db, const TournamentPlan& plan, Rng& rng) {
+    std::vector<Entrant> entrants = plan.entrants;
     std::vector<Record> records(entrants.size());
     std::set<std::int16_t> seen;
     for (std::size_t i = 0; i < entrants.size(); ++i) {
         Entrant& e = entrants[i];
-        const int members = spec.tag ? 2 : 1;
-        if (!spec.tag)
+        const int members = plan.tag ? 2 : 1;
+        if (!plan.tag)
             e.wrestlerIds[1] = 0;
         std::string name;
         for (int k = 0; k < members; ++k) {
             const auto row = e.wrestlerIds[k] > 0 ? store::findWrestler(db, e.wrestlerIds[k])
                                                   : std::nullopt;
             if (!row)
-                throw CardError(std::string(spec.tag ? "Team " : "Entrant ") +
+                throw CardError(std::string(plan.tag ? "Team " : "Entrant ") +
                                 std::to_string(i + 1) + " names a wrestler who is not in the "
                                 "database.");
             if (!seen.insert(row->ID).second)
@@ -81,7 +81,7 @@ std::vector<Entrant> seeded(store::Database& db, const TournamentSpec& spec, Rng
 
     std::vector<std::size_t> order(entrants.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (spec.seeding == Seeding::Random) {
+    if (plan.seeding == Seeding::Random) {
         // Fisher-Yates from the back, one roll per place.
         for (std::size_t i = order.size() - 1; i > 0; --i) {
             const auto j = static_cast<std::size_t>(rng.below(static_cast<int>(i + 1)));
@@ -245,33 +245,33 @@ std::string roundName(int round, int rounds) {
     }
 }
 
-std::int64_t createTournament(store::Database& db, const TournamentSpec& spec, Rng& rng,
+std::int64_t createTournament(store::Database& db, const TournamentPlan& plan, Rng& rng,
                               const std::string& todayIso) {
-    if (spec.name.find_first_not_of(" \t") == std::string::npos)
+    if (plan.name.find_first_not_of(" \t") == std::string::npos)
         throw CardError("A tournament needs a name.");
-    if (characters(spec.name) > kMaxCardName)
+    if (characters(plan.name) > kMaxCardName)
         throw CardError("A tournament's name can be at most " + std::to_string(kMaxCardName) +
                         " characters long.");
-    for (const char c : spec.name)
+    for (const char c : plan.name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             throw CardError("A tournament's name cannot hold a line break or a control character.");
-    if (spec.size != 4 && spec.size != 8 && spec.size != 16)
+    if (plan.size != 4 && plan.size != 8 && plan.size != 16)
         throw CardError("A tournament has 4, 8 or 16 entrants.");
-    if (static_cast<int>(spec.entrants.size()) != spec.size)
-        throw CardError("This tournament needs " + std::to_string(spec.size) + " entrants; " +
-                        std::to_string(spec.entrants.size()) + " are chosen.");
-    if (!spec.rules.AllowPinFall && !spec.rules.AllowSubmission && !spec.rules.AllowKnockOut)
+    if (static_cast<int>(plan.entrants.size()) != plan.size)
+        throw CardError("This tournament needs " + std::to_string(plan.size) + " entrants; " +
+                        std::to_string(plan.entrants.size()) + " are chosen.");
+    if (!plan.rules.AllowPinFall && !plan.rules.AllowSubmission && !plan.rules.AllowKnockOut)
         throw CardError("The rules allow no way to win: at least one is needed.");
-    for (const std::int16_t id : spec.announcers)
+    for (const std::int16_t id : plan.announcers)
         if (id <= 0 || !store::findAnnouncer(db, id))
             throw CardError("A tournament needs both announcers, and both in the database.");
     std::string beltName;
-    if (spec.beltId > 0) {
-        const auto belt = store::findBelt(db, spec.beltId);
+    if (plan.beltId > 0) {
+        const auto belt = store::findBelt(db, plan.beltId);
         if (!belt)
             throw CardError("That championship is no longer in the database.");
-        if ((belt->Type == store::kTagTeamBelt) != spec.tag)
-            throw CardError(spec.tag ? "A tag team tournament is for a tag team championship."
+        if ((belt->Type == store::kTagTeamBelt) != plan.tag)
+            throw CardError(plan.tag ? "A tag team tournament is for a tag team championship."
                                      : "A singles tournament is for a singles championship.");
         beltName = belt->BeltName;
     }
@@ -280,22 +280,22 @@ std::int64_t createTournament(store::Database& db, const TournamentSpec& spec, R
     {
         store::Statement taken(db, "SELECT count(*) FROM Tournaments WHERE name_fold(Name) = "
                                    "name_fold(?)");
-        taken.bind(1, spec.name);
+        taken.bind(1, plan.name);
         if (taken.step() && taken.integer(0) > 0)
-            throw CardError("There is already a tournament named " + spec.name + ".");
+            throw CardError("There is already a tournament named " + plan.name + ".");
     }
-    const std::vector<Entrant> seeds = seeded(db, spec, rng);
+    const std::vector<Entrant> seeds = seeded(db, plan, rng);
     const std::string created = todayIso.empty() ? store::todayIsoDate() : todayIso;
 
     TournamentRow t;
-    t.name = spec.name;
+    t.name = plan.name;
     t.created = created;
-    t.size = spec.size;
-    t.tag = spec.tag;
-    t.beltId = spec.beltId > 0 ? spec.beltId : 0;
+    t.size = plan.size;
+    t.tag = plan.tag;
+    t.beltId = plan.beltId > 0 ? plan.beltId : 0;
     t.beltName = beltName;
-    t.announcers = spec.announcers;
-    t.rules = spec.rules;
+    t.announcers = plan.announcers;
+    t.rules = plan.rules;
     {
         store::Statement insert(
             db, "INSERT INTO Tournaments (Name, Created, Size, Tag, BeltID, BeltName, Announcer1, "
@@ -316,12 +316,12 @@ std::int64_t createTournament(store::Database& db, const TournamentSpec& spec, R
         t.id = db.lastInsertId();
     }
 
-    const int rounds = roundsOf(spec.size);
-    const std::vector<int> order = seedOrder(spec.size);
+    const int rounds = roundsOf(plan.size);
+    const std::vector<int> order = seedOrder(plan.size);
     store::Statement slot(db, "INSERT INTO TournamentMatches (TournamentID, Round, Number, A1, A2, "
                               "AName, B1, B2, BName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int r = 0; r < rounds; ++r) {
-        const int matches = spec.size >> (r + 1);
+        const int matches = plan.size >> (r + 1);
         for (int n = 0; n < matches; ++n) {
             slot.reset().bind(1, t.id).bind(2, std::int64_t{r}).bind(3, std::int64_t{n + 1});
             if (r == 0) {
@@ -342,7 +342,7 @@ std::int64_t createTournament(store::Database& db, const TournamentSpec& spec, R
         }
     }
     std::vector<SlotRow> slots = readSlots(db, t.id);
-    std::vector<SlotRow> first(slots.begin(), slots.begin() + spec.size / 2);
+    std::vector<SlotRow> first(slots.begin(), slots.begin() + plan.size / 2);
     makeRoundCard(db, t, first, rounds, created);
     work.commit();
     return t.id;

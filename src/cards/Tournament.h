@@ -20,7 +20,7 @@ struct Entrant {
     std::string name;                          // "A" or "A & B"
 };
 
-struct TournamentSpec {
+struct TournamentPlan {
     std::string name;
     int size = 8; // 4, 8 or 16
     bool tag = false;
@@ -71,8 +71,8 @@ std::string roundName(int round, int rounds);
 
 // Makes the tournament, seeds it (seed 1 meets the last seed; ties in
 // percentage by name) and makes its first round as a card dated `todayIso`.
-// Throws CardError on a bad spec with a player's message.
-std::int64_t createTournament(store::Database& db, const TournamentSpec& spec, Rng& rng,
+// Throws CardError on a bad plan with a player's message.
+std::int64_t createTournament(store::Database& db, const TournamentPlan& plan, Rng& rng,
                               const std::string& todayIso = {});
 Bracket loadBracket(store::Database& db, std::int64_t tournamentId);
 std::vector<TournamentSummary> listTournaments(store::Database& db); // by name, folded

@@ -15,17 +15,17 @@ namespace {
 using cards::Bracket;
 using cards::Entrant;
 using cards::MatchState;
-using cards::TournamentSpec;
+using cards::TournamentPlan;
 using test::CardStore;
 
-TournamentSpec specOf(const CardStore& s, const std::string& name, std::vector<int> who) {
-    TournamentSpec spec;
-    spec.name = name;
-    spec.size = static_cast<int>(who.size());
+TournamentPlan specOf(const CardStore& s, const std::string& name, std::vector<int> who) {
+    TournamentPlan plan;
+    plan.name = name;
+    plan.size = static_cast<int>(who.size());
     for (const int i : who)
-        spec.entrants.push_back(Entrant{{s.wrestlerIds[static_cast<std::size_t>(i)], 0}, ""});
-    spec.announcers = {s.announcerIds[0], s.announcerIds[1]};
-    return spec;
+        plan.entrants.push_back(Entrant{{s.wrestlerIds[static_cast<std::size_t>(i)], 0}, ""});
+    plan.announcers = {s.announcerIds[0], s.announcerIds[1]};
+    return plan;
 }
 
 std::vector<std::string> firstRound(const Bracket& b) {
@@ -90,9 +90,9 @@ TEST(Tournament, RandomSeedingTakesItsOrderFromTheRolls) {
     rng.roll(0, 4); // place 4 <- Ace: Dee, Bo, Cy, Ace
     rng.roll(1, 3); // place 3 <- Bo:  Dee, Cy, Bo, Ace
     rng.roll(0, 2); // place 2 <- Dee: Cy, Dee, Bo, Ace
-    TournamentSpec spec = specOf(s, "Lottery", {0, 1, 2, 3});
-    spec.seeding = cards::Seeding::Random;
-    const auto id = cards::createTournament(s.db(), spec, rng, test::kCardDay);
+    TournamentPlan plan = specOf(s, "Lottery", {0, 1, 2, 3});
+    plan.seeding = cards::Seeding::Random;
+    const auto id = cards::createTournament(s.db(), plan, rng, test::kCardDay);
     EXPECT_EQ(rng.remaining(), 0u);
     // Seeds 1 Cy, 2 Dee, 3 Bo, 4 Ace: 1 v 4, 2 v 3.
     EXPECT_EQ(firstRound(cards::loadBracket(s.db(), id)),
@@ -104,29 +104,29 @@ TEST(Tournament, ABadSpecIsRefusedAndNothingIsWritten) {
     SeededRng rng(1);
     struct Case {
         const char* what;
-        std::function<void(TournamentSpec&)> spoil;
+        std::function<void(TournamentPlan&)> spoil;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"six entrants", [](TournamentSpec& t) { t.size = 6; t.entrants.resize(6); },
+        {"six entrants", [](TournamentPlan& t) { t.size = 6; t.entrants.resize(6); },
          "A tournament has 4, 8 or 16 entrants."},
-        {"too few chosen", [](TournamentSpec& t) { t.entrants.pop_back(); },
+        {"too few chosen", [](TournamentPlan& t) { t.entrants.pop_back(); },
          "This tournament needs 4 entrants; 3 are chosen."},
         {"a wrestler twice",
-         [&](TournamentSpec& t) { t.entrants[3].wrestlerIds[0] = s.wrestlerIds[0]; },
+         [&](TournamentPlan& t) { t.entrants[3].wrestlerIds[0] = s.wrestlerIds[0]; },
          "Ace Harlan is in the tournament twice: each wrestler can enter once."},
-        {"a tag belt for singles", [&](TournamentSpec& t) { t.beltId = s.tagBeltId; },
+        {"a tag belt for singles", [&](TournamentPlan& t) { t.beltId = s.tagBeltId; },
          "A singles tournament is for a singles championship."},
-        {"no name", [](TournamentSpec& t) { t.name = ""; }, "A tournament needs a name."},
-        {"no announcer", [](TournamentSpec& t) { t.announcers[1] = 0; },
+        {"no name", [](TournamentPlan& t) { t.name = ""; }, "A tournament needs a name."},
+        {"no announcer", [](TournamentPlan& t) { t.announcers[1] = 0; },
          "A tournament needs both announcers, and both in the database."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TournamentSpec spec = specOf(s, "Bad", {0, 1, 2, 3});
-        c.spoil(spec);
+        TournamentPlan plan = specOf(s, "Bad", {0, 1, 2, 3});
+        c.spoil(plan);
         try {
-            cards::createTournament(s.db(), spec, rng, test::kCardDay);
+            cards::createTournament(s.db(), plan, rng, test::kCardDay);
             ADD_FAILURE() << "made";
         } catch (const cards::CardError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
@@ -143,10 +143,10 @@ TEST(Tournament, AnEightManTitleTournamentFillsItsBracketAndCrownsItsWinner) {
     CardStore s;
     for (int i = 0; i < 8; ++i)
         s.setRecord(i, 8 - i, i); // seeds follow the roster order
-    TournamentSpec spec = specOf(s, "Harbour Cup", {0, 1, 2, 3, 4, 5, 6, 7});
-    spec.beltId = s.singlesBeltId;
+    TournamentPlan plan = specOf(s, "Harbour Cup", {0, 1, 2, 3, 4, 5, 6, 7});
+    plan.beltId = s.singlesBeltId;
     SeededRng rng(2026);
-    const auto id = cards::createTournament(s.db(), spec, rng, test::kCardDay);
+    const auto id = cards::createTournament(s.db(), plan, rng, test::kCardDay);
 
     std::map<std::string, std::pair<int, int>> expected; // name: wins, losses this run
     Bracket b = cards::loadBracket(s.db(), id);
@@ -233,18 +233,18 @@ TEST(Tournament, AnEightManTitleTournamentFillsItsBracketAndCrownsItsWinner) {
 // A tag-team tournament pairs teams of two, each team on one side of the ring.
 TEST(Tournament, ATagTeamTournamentPutsEachTeamOnOneSide) {
     CardStore s;
-    TournamentSpec spec;
-    spec.name = "Pairs";
-    spec.size = 4;
-    spec.tag = true;
+    TournamentPlan plan;
+    plan.name = "Pairs";
+    plan.size = 4;
+    plan.tag = true;
     for (int t = 0; t < 4; ++t)
-        spec.entrants.push_back(Entrant{{s.wrestlerIds[static_cast<std::size_t>(2 * t)],
+        plan.entrants.push_back(Entrant{{s.wrestlerIds[static_cast<std::size_t>(2 * t)],
                                          s.wrestlerIds[static_cast<std::size_t>(2 * t + 1)]},
                                         ""});
-    spec.announcers = {s.announcerIds[0], s.announcerIds[1]};
-    spec.beltId = s.tagBeltId;
+    plan.announcers = {s.announcerIds[0], s.announcerIds[1]};
+    plan.beltId = s.tagBeltId;
     SeededRng rng(4);
-    const auto id = cards::createTournament(s.db(), spec, rng, test::kCardDay);
+    const auto id = cards::createTournament(s.db(), plan, rng, test::kCardDay);
     Bracket b = cards::loadBracket(s.db(), id);
     EXPECT_EQ(firstRound(b), (std::vector<std::string>{"Ace Harlan & Bo O'Brien v Gus Pike & Hal Moor",
                                                         "Cy Marsh & Dee Vance v Eli Stone & Fay Rook"}));

@@ -348,9 +348,9 @@ std::string runTournamentMode(const SimOptions& options, const std::filesystem::
                          " wrestlers, too few for " + std::to_string(size) + " entrants");
 
     SeededRng rng(seed);
-    cards::TournamentSpec spec;
-    spec.name = freeTournamentName(db, seed);
-    spec.size = static_cast<int>(size);
+    cards::TournamentPlan plan;
+    plan.name = freeTournamentName(db, seed);
+    plan.size = static_cast<int>(size);
     // The entrants drawn from the whole roster (in name order), one roll each.
     std::vector<std::int16_t> ids;
     for (const auto& w : roster)
@@ -358,17 +358,17 @@ std::string runTournamentMode(const SimOptions& options, const std::filesystem::
     for (std::size_t i = 0; i < size; ++i) {
         const auto j = i + static_cast<std::size_t>(rng.below(static_cast<int>(ids.size() - i)));
         std::swap(ids[i], ids[j]);
-        spec.entrants.push_back(cards::Entrant{{ids[i], 0}, ""});
+        plan.entrants.push_back(cards::Entrant{{ids[i], 0}, ""});
     }
-    spec.announcers = announcers(db, nullptr);
-    spec.rules = options.rules;
+    plan.announcers = announcers(db, nullptr);
+    plan.rules = options.rules;
     if (options.belt)
-        spec.beltId = beltId(db, *options.belt, false);
+        plan.beltId = beltId(db, *options.belt, false);
 
     const cards::RunPlace place = where.place();
     std::int64_t id = 0;
     try {
-        id = cards::createTournament(db, spec, rng, place.todayIso);
+        id = cards::createTournament(db, plan, rng, place.todayIso);
     } catch (const cards::CardError& error) {
         throw InputError(error.what());
     }

@@ -403,23 +403,23 @@ void frmTournamentSetup::cmdStart_Click() {
         session_.dialogs().notice(this, why);
         return;
     }
-    cards::TournamentSpec spec;
-    spec.name = txtName->text().trimmed().toStdString();
-    spec.size = size();
-    spec.tag = tag();
-    spec.entrants = entrants_;
-    spec.seeding = cboSeeding->currentIndex() == 1 ? cards::Seeding::Random
+    cards::TournamentPlan plan;
+    plan.name = txtName->text().trimmed().toStdString();
+    plan.size = size();
+    plan.tag = tag();
+    plan.entrants = entrants_;
+    plan.seeding = cboSeeding->currentIndex() == 1 ? cards::Seeding::Random
                                                    : cards::Seeding::WinningPercentage;
-    spec.beltId = std::int16_t(cboBelt->currentData().toInt());
-    spec.announcers = {std::int16_t(cboPBP->currentData().toInt()),
+    plan.beltId = std::int16_t(cboBelt->currentData().toInt());
+    plan.announcers = {std::int16_t(cboPBP->currentData().toInt()),
                        std::int16_t(cboColor->currentData().toInt())};
-    spec.rules.AllowPinFall = chkPinFall->isChecked() ? 1 : 0;
-    spec.rules.AllowSubmission = chkSubmission->isChecked() ? 1 : 0;
-    spec.rules.AllowKnockOut = chkKnockOut->isChecked() ? 1 : 0;
+    plan.rules.AllowPinFall = chkPinFall->isChecked() ? 1 : 0;
+    plan.rules.AllowSubmission = chkSubmission->isChecked() ? 1 : 0;
+    plan.rules.AllowKnockOut = chkKnockOut->isChecked() ? 1 : 0;
     std::int64_t id = 0;
     try {
         Rng& rng = session_.rng ? *session_.rng : gameRng();
-        id = cards::createTournament(session_.db(), spec, rng, cardscreens::runPlace(session_).todayIso);
+        id = cards::createTournament(session_.db(), plan, rng, cardscreens::runPlace(session_).todayIso);
     } catch (const std::exception& error) {
         session_.dialogs().notice(this, QString::fromUtf8(error.what()));
         return;

@@ -28,14 +28,14 @@ TEST_P(CardScreensCloseTest, TwoClosesAtOnceLeadToOneMainMenu) {
     m.setup.MatchAnnouncerId = {folder_.announcerIds[0], folder_.announcerIds[1]};
     card.matches.push_back(m);
     cards::saveCard(db, card);
-    cards::TournamentSpec spec;
-    spec.name = "Two Closes Cup";
-    spec.size = 4;
+    cards::TournamentPlan plan;
+    plan.name = "Two Closes Cup";
+    plan.size = 4;
     for (const char* who : {"Kestrel Vane", "Dax Ferrow", "Ivo Stark", "Juno Pike"})
-        spec.entrants.push_back(cards::Entrant{{folder_.ids[who], 0}, who});
-    spec.announcers = {folder_.announcerIds[0], folder_.announcerIds[1]};
+        plan.entrants.push_back(cards::Entrant{{folder_.ids[who], 0}, who});
+    plan.announcers = {folder_.announcerIds[0], folder_.announcerIds[1]};
     session_.cardId = card.id;
-    session_.tournamentId = cards::createTournament(db, spec, rng_);
+    session_.tournamentId = cards::createTournament(db, plan, rng_);
 
     QWidget* screen = showScreen(session_, GetParam(), test::visibleWindow<frmEnter>());
     ASSERT_NE(screen, nullptr);
