@@ -270,6 +270,9 @@ frmEnter* startGame(QApplication& app, Session& session) {
     registerGameScreens(session);
     hidden::installUnlockKeys(session);
     openRosterWindowFromTheMenu(session);
+    session.hasBackupToRestore = [&session] {
+        return !roster::backupFiles(toPath(session.programDir())).empty();
+    };
     readPlayerOptions(session);
 
     auto firstMenu = std::make_shared<QPointer<frmEnter>>();

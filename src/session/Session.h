@@ -151,6 +151,9 @@ public:
     // Opens the window that shares the roster over `menu`; with `restore` it
     // goes straight on to putting a backup back. Set at start-up.
     std::function<void(QWidget& menu, bool restore)> openRosterWindow;
+    // Whether the program folder holds a backup that could stand in for a
+    // roster that is not there. Set at start-up; empty means none.
+    std::function<bool()> hasBackupToRestore;
 
     // Ends the program. The game quits; tests record the call.
     std::function<void()> endProgram;

@@ -269,18 +269,22 @@ TEST_F(StartupTest, ARosterThatWillNotOpenIsRepairedFromTheShareWindowAndTheGame
     const struct {
         const char* name;
         std::function<void()> spoil;
+        bool keptAside; // a roster there to be kept as data.mdb.broken-<time>
     } cases[] = {
-        {"damaged", [this] { spoilTheMiddle(); }},
+        {"damaged", [this] { spoilTheMiddle(); }, true},
         {"another key",
          [this] {
              std::filesystem::remove(folder_.dataFile());
              store::Database::create(folder_.dataFile(), "another key");
-         }},
+         },
+         true},
         {"a folder",
          [this] {
              std::filesystem::remove(folder_.dataFile());
              std::filesystem::create_directory(folder_.dataFile());
-         }},
+         },
+         true},
+        {"missing", [this] { std::filesystem::remove(folder_.dataFile()); }, false},
     };
     fill();
     std::filesystem::path backup;
@@ -329,13 +333,15 @@ TEST_F(StartupTest, ARosterThatWillNotOpenIsRepairedFromTheShareWindowAndTheGame
         EXPECT_TRUE(store::findBrandByName(session_.db(), "Kept In The Backup"));
         EXPECT_EQ(ends_, 0);
         EXPECT_TRUE(dialogs_.notices().isEmpty()) << dialogs_.notices().join("|").toStdString();
-        EXPECT_TRUE(window->txtReport->toPlainText().contains("data.mdb.broken-"))
+        EXPECT_EQ(window->txtReport->toPlainText().contains("data.mdb.broken-"), c.keptAside)
+            << window->txtReport->toPlainText().toStdString();
+        EXPECT_TRUE(window->txtReport->toPlainText().contains("Restored "))
             << window->txtReport->toPlainText().toStdString();
         EXPECT_TRUE(window->cmdExport->isEnabled()) << "the roster is open now";
         int broken = 0;
         for (const auto& entry : std::filesystem::directory_iterator(programDir))
             broken += entry.path().filename().string().rfind("data.mdb.broken-", 0) == 0;
-        EXPECT_EQ(broken, 1) << "the roster that did not open is kept";
+        EXPECT_EQ(broken, c.keptAside ? 1 : 0) << "the roster that did not open is kept";
 
         // Closed by the window manager: the game goes on with the roster.
         QPointer<frmRoster> shown(window);

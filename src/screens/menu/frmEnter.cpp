@@ -107,7 +107,12 @@ bool frmEnter::Form_Load() {
     const std::filesystem::path dataFile = store::databaseFile(programDir);
 
     std::error_code ec;
-    if (!std::filesystem::exists(dataFile, ec)) {
+    // With a backup to put in its place, the run's first menu comes up anyway:
+    // the opening after its first paint finds the roster missing and offers the
+    // Share the Roster window, where the backup can be restored.
+    const bool restorable = session_.finishOpening && session_.hasBackupToRestore &&
+                            session_.hasBackupToRestore();
+    if (!std::filesystem::exists(dataFile, ec) && !restorable) {
         session_.dialogs().notice(
             this, QString::fromUtf8(store::kMissingDatabaseMessage.data(),
                                     qsizetype(store::kMissingDatabaseMessage.size())));

@@ -7,6 +7,7 @@
 #include "roster/PackFormat.h"
 #include "session/Session.h"
 #include "store/Settings.h"
+#include "store/Startup.h"
 #include "ui/Dialogs.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 #include <filesystem>
 #include <utility>
 
@@ -289,19 +291,27 @@ void frmRoster::cmdRestore_Click() {
 }
 
 void frmRoster::restoreWithoutTheRoster(const QString& file) {
-    if (!session_.dialogs().riskyQuestion(
-            this, QStringLiteral("Put the backup %1 in place of your roster? Your roster, which "
-                                 "does not open, is kept beside it as data.mdb.broken-<time>.")
-                      .arg(file)))
-        return;
     const auto programDir = toPath(session_.programDir());
+    std::error_code ec;
+    const bool missing =
+        !std::filesystem::exists(std::filesystem::symlink_status(store::databaseFile(programDir), ec));
+    const QString asked =
+        missing ? QStringLiteral("Put the backup %1 in place as your roster? There is no "
+                                 "data.mdb now.")
+                : QStringLiteral("Put the backup %1 in place of your roster? Your roster, which "
+                                 "does not open, is kept beside it as data.mdb.broken-<time>.");
+    if (!session_.dialogs().riskyQuestion(this, asked.arg(file)))
+        return;
     setBusy(true);
     try {
         const auto outcome = roster::restoreRoster(programDir, store::databasePassword(programDir),
                                                    toPath(file), roster::systemClock);
         const auto kept = outcome.setAside.empty() ? outcome.previous : outcome.setAside;
-        report(QStringLiteral("Restored %1. The roster it replaced is in %2.")
-                   .arg(file, QString::fromStdString(kept.string())));
+        if (kept.empty())
+            report(QStringLiteral("Restored %1 as your roster.").arg(file));
+        else
+            report(QStringLiteral("Restored %1. The roster it replaced is in %2.")
+                       .arg(file, QString::fromStdString(kept.string())));
     } catch (const std::exception& error) {
         setBusy(false);
         session_.dialogs().notice(this, QString::fromStdString(error.what()));
