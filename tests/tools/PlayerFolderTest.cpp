@@ -95,6 +95,24 @@ TEST(PlayerFolderTest, AMissingFolderIsMadeWholeWithRosterMediaAndLogs) {
     EXPECT_EQ(namesIn(folder.parent_path()), std::vector<std::string>{"slamvale"});
 }
 
+// A folder whose roster is gone but whose backups are there gets no new
+// roster: the game offers to put a backup back instead.
+TEST(PlayerFolderTest, AFolderWithBackupsOfAMissingRosterGetsNoNewRoster) {
+    TempFolder temp;
+    const fs::path media = makeStarterMedia(temp.path());
+    const fs::path folder = temp.path() / "slamvale";
+    fs::create_directories(folder / "backups");
+    writeBytes(folder / "backups" / "data-20261217-120000.mdb", "a backup");
+
+    EXPECT_EQ(newdb::preparePlayerFolder(folder, media, starterRoster()),
+              FolderPrepared::BackupsOnly);
+
+    EXPECT_FALSE(fs::exists(folder / "data.mdb"));
+    const auto files = filesUnder(folder);
+    EXPECT_EQ(files.at("backups/data-20261217-120000.mdb"), "a backup");
+    EXPECT_EQ(files.at("sounds/tag.mp3"), "the tag sound");
+}
+
 TEST(PlayerFolderTest, AFolderHoldingOnlySlamvaleIniIsFilledInAndKeyedWithItsPassword) {
     TempFolder temp;
     const fs::path media = makeStarterMedia(temp.path());

@@ -152,6 +152,20 @@ void makePrivateFolders(const fs::path& folder, std::error_code& ec) {
     }
 }
 
+// Backups of a roster that is no longer there: a new starter roster must not
+// quietly take its place, the game offers to put a backup back instead.
+bool holdsBackups(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path backups = folder / "backups";
+    if (!fs::is_directory(fs::symlink_status(backups, ec)))
+        return false;
+    for (fs::directory_iterator it(backups, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".mdb" && it->is_regular_file(ec))
+            return true;
+    }
+    return false;
+}
+
 FolderPrepared preparePlayerFolder(const fs::path& folder, const fs::path& starterMedia,
                                    const Roster& roster) {
     std::error_code ec;
@@ -170,6 +184,13 @@ FolderPrepared preparePlayerFolder(const fs::path& folder, const fs::path& start
         if (fs::exists(fs::symlink_status(folder, ec))) {
             if (!fs::is_directory(folder, ec))
                 fail(folder, "something that is not a folder has that name.");
+            if (holdsBackups(folder)) {
+                try {
+                    layOutMissingMediaFolders(folder, starterMedia);
+                } catch (const std::exception&) {
+                }
+                return FolderPrepared::BackupsOnly;
+            }
             try {
                 fill(folder, starterMedia, roster);
             } catch (const store::StoreError& error) {

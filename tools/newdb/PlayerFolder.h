@@ -20,6 +20,8 @@ enum class FolderPrepared {
     AlreadyThere, // it held data.mdb: only starter media folders it lacked were laid out
     Made,         // it did not exist and was made whole
     Completed,    // it existed without data.mdb (perhaps with slamvale.ini): filled in
+    BackupsOnly,  // it held backups of a roster that is gone: no new roster is made, the
+                  // game offers to put a backup back (only missing media are laid out)
 };
 
 // Makes `folder` ready for a first start: a new data.mdb with the roster, the
