@@ -2,6 +2,8 @@
 
 #include "sim/Json.h"
 
+#include "cards/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -23,29 +25,7 @@ std::string styleName(std::int16_t style) {
 
 // Text for the page: valid UTF-8, and nothing HTML would read as markup.
 std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : validUtf8(text)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return cards::htmlEscaped(validUtf8(text));
 }
 
 std::string percent(double rate, int decimals) {
